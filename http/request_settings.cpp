@@ -57,7 +57,7 @@ std::u16string_view cracked(const WCHAR* start, DWORD length) {
 std::u16string to_wide(TextView text) {
     const ByteSet bytes = ansi_to_wide(text, true);
     std::u16string units(bytes.size() / 2, u'\0');
-    std::memcpy(units.data(), bytes.data(), units.size() * 2);
+    if (!units.empty()) std::memcpy(units.data(), bytes.data(), units.size() * 2);
     return units;
 }
 
