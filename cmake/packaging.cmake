@@ -63,12 +63,15 @@ if(TARGET tovmira)
 else()
   set(tovmira_package_expects_binary 0)
 endif()
-add_test(NAME Package.DebContentsAndDepends
-         COMMAND bash ${TOVMIRA_DIST_DIR}/package_test.sh
-                 ${CMAKE_BINARY_DIR} ${tovmira_package_expects_binary}
-                 ${PROJECT_VERSION})
-set_tests_properties(Package.DebContentsAndDepends PROPERTIES
-                     SKIP_RETURN_CODE 77 TIMEOUT 300)
+# A sanitizer build links the runtime of its sanitizers and is never shipped: no package check.
+if(NOT TOVMIRA_SANITIZE)
+  add_test(NAME Package.DebContentsAndDepends
+           COMMAND bash ${TOVMIRA_DIST_DIR}/package_test.sh
+                   ${CMAKE_BINARY_DIR} ${tovmira_package_expects_binary}
+                   ${PROJECT_VERSION})
+  set_tests_properties(Package.DebContentsAndDepends PROPERTIES
+                       SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
 
 # scripts/screenshot.sh runs this driver: the real main window, pointed at the fake fund
 # service, with a query typed and run, grabbed to a PNG.
