@@ -13,9 +13,9 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_o
 PACKAGES := cmake ninja-build g++ clang pkg-config \
             qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-            tinyproxy openssl fonts-wqy-microhei
+            tinyproxy openssl fonts-wqy-microhei libclang-rt-14-dev
 
-.PHONY: deps configure build run test test-plain test-asan clean
+.PHONY: deps configure build run test test-plain test-asan fuzz clean
 
 # Installs the packages of the list $(1) that are not installed yet, so a warm machine does not wait.
 define install_missing
@@ -42,8 +42,8 @@ build: configure
 run: build
 	./$(BUILD)/tovmira
 
-# The whole suite; `make test-asan` runs it again under ASan + UBSan with leak checks.
-test: test-plain
+# The whole suite twice: as built for users, then under ASan + UBSan with leak checks.
+test: test-plain test-asan
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -54,8 +54,14 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Every fuzz target for FUZZ_SECONDS seconds each from its seed corpus (clang, libFuzzer).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # `make package` and `make screenshot`: the Debian package and the README's picture. The tools
 # they need beyond the build are installed only for them.
