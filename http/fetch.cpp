@@ -1,6 +1,8 @@
 #include "http/fetch.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "http/cookies.h"
 #include "http/fetch_messages.h"
@@ -12,6 +14,10 @@
 
 namespace tovmira {
 namespace {
+
+// The smallest and largest piece the body is read into (see read_body).
+constexpr std::size_t kSmallestPiece = 64 * 1024;
+constexpr std::size_t kLargestPiece = 8 * 1024 * 1024;
 
 // Owns one session, connection or request handle and closes it when it goes.
 class InternetHandleOwner {
@@ -200,23 +206,38 @@ class Exchange {
         process_events();
     }
 
-    // The body, read straight into its place; a read that fails stores 713 and keeps what
-    // arrived before it.
+    // The body; a read that fails stores 713 and keeps what arrived before it. The reads go
+    // into pieces that grow with the body and are joined once at the end, so a long body is
+    // never copied while it grows and is held at most twice over.
     ByteSet read_body() {
-        ByteSet body;
+        std::vector<ByteSet> pieces;
+        std::size_t total = 0;
         for (;;) {
             DWORD available = 0;
             if (!WinHttpQueryDataAvailable(request_.get(), &available) || available < 1) break;
-            const std::size_t old_size = body.size();
-            body.resize(old_size + available);
+            if (pieces.empty() || pieces.back().capacity() - pieces.back().size() < available) {
+                const std::size_t size = std::clamp(total, kSmallestPiece, kLargestPiece);
+                pieces.emplace_back().reserve(std::max<std::size_t>(size, available));
+            }
+            ByteSet& piece = pieces.back();
+            const std::size_t old_size = piece.size();
+            piece.resize(old_size + available);
             DWORD read = 0;
-            if (!WinHttpReadData(request_.get(), body.data() + old_size, available, &read)) {
-                body.resize(old_size);
-                read_failed_ = true;
+            const bool ok =
+                WinHttpReadData(request_.get(), piece.data() + old_size, available, &read);
+            if (!ok) read = 0;
+            piece.resize(old_size + std::min(read, available));
+            total += std::min(read, available);
+            if (!ok) {
                 fail(FetchFailure::read_data);
                 break;
             }
-            body.resize(old_size + std::min<DWORD>(read, available));
+        }
+        ByteSet body;
+        body.reserve(total);
+        for (ByteSet& piece : pieces) {
+            body.insert(body.end(), piece.begin(), piece.end());
+            ByteSet().swap(piece);
         }
         return body;
     }
@@ -228,17 +249,21 @@ class Exchange {
                             &length, &index);
         header_block.assign(length, 0);
         index = 0;
-        return WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr,
-                                   header_block.data(), &length, &index);
+        if (!WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr,
+                                 header_block.data(), &length, &index)) {
+            return false;
+        }
+        header_block.resize(std::min<std::size_t>(length, header_block.size()));
+        return true;
     }
 
     void deliver(ResponseOutputs outputs, ByteSet& body) {
         if (options_.response_headers != nullptr) {
             *options_.response_headers = std::move(outputs.response_headers);
         }
-        if (options_.status_text != nullptr && !read_failed_) {
-            *options_.status_text = std::move(outputs.status_text);
-        }
+        // After a read failure too: the status replaces 713, and the result below is the
+        // text of the part of the body that did arrive.
+        if (options_.status_text != nullptr) *options_.status_text = std::move(outputs.status_text);
         if (options_.cookies != nullptr && options_.auto_merge_cookies.value_or(true)) {
             outputs.response_cookies = merge_cookies(*options_.cookies, outputs.response_cookies);
         }
@@ -248,14 +273,8 @@ class Exchange {
         if (options_.location != nullptr && outputs.location) {
             *options_.location = std::move(*outputs.location);
         }
-        if (options_.response_body != nullptr) {
-            // A body that grew by doubling gives back its unused half before the caller keeps it.
-            if (body.capacity() - body.size() > body.size() / 8) body.shrink_to_fit();
-            *options_.response_body = std::move(body);
-        }
-        // A body cut short is a failure even though its headers arrived: the message stays and
-        // the result is empty, while the out-parameters above show what did arrive.
-        if (!read_failed_) result_ = std::move(outputs.body_text);
+        if (options_.response_body != nullptr) *options_.response_body = std::move(body);
+        result_ = std::move(outputs.body_text);
     }
 
     TextView url_;
@@ -267,7 +286,6 @@ class Exchange {
     InternetHandleOwner connection_;
     InternetHandleOwner request_;
     bool ended_early_ = false;
-    bool read_failed_ = false;
     Text result_;
 };
 

@@ -264,7 +264,7 @@ TEST(HttpFetchTest, FailuresGiveTheirMessageAndLeaveOutputsAlone) {
     }
 }
 
-TEST(HttpFetchTest, BodyCutShortKeepsTheReadFailure) {
+TEST(HttpFetchTest, BodyCutShortIsReturnedWithTheResponseStatus) {
     const std::string full = http_response(200, "OK", std::string(1000, 'z'));
     RawHttpServer server(Reply::cut(full, full.size() - 900));
     Text status;
@@ -275,9 +275,10 @@ TEST(HttpFetchTest, BodyCutShortKeepsTheReadFailure) {
                                                      .timeout_seconds = 1,
                                                      .status_text = &status,
                                                      .response_body = &body});
-    EXPECT_EQ(status, "713 读取数据失败!"_gbk);
-    EXPECT_EQ(result, "");
-    // What did arrive is still handed out.
+    // The read failed, but the header query did not: the status replaces 713 and the part of
+    // the body that arrived is the result.
+    EXPECT_EQ(status, "200 OK");
+    EXPECT_EQ(result, Text(100, 'z'));
     EXPECT_EQ(std::string(body.begin(), body.end()), std::string(100, 'z'));
     EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_EQ(events.count(), line_count(headers) + 1 + 1 + 8);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "http/test_hooks.h"
 #include "http/winhttp_handles.h"
 
 namespace tovmira {
@@ -38,7 +39,8 @@ bool parse_proxy_list(std::string_view list, ProxySettings& proxy) {
         if (entry.empty()) continue;
         std::size_t equals = entry.find('=');
         std::string_view scheme = equals == std::string_view::npos ? "" : entry.substr(0, equals);
-        std::string_view address = equals == std::string_view::npos ? entry : entry.substr(equals + 1);
+        std::string_view address =
+            equals == std::string_view::npos ? entry : entry.substr(equals + 1);
         if (address.starts_with("http://")) address.remove_prefix(7);
         if (address.empty()) continue;
         std::string lowered = lower_ascii(scheme);
@@ -67,13 +69,16 @@ Request* as_request(HINTERNET handle) {
 }
 }  // namespace winhttp
 
-BOOL WinHttpCheckPlatform() { return 1; }
+BOOL WinHttpCheckPlatform() {
+    return winhttp_call_fails(FailingCall::check_platform) ? 0 : 1;
+}
 
 HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR proxy_name, LPCWSTR proxy_bypass,
                       DWORD flags) {
     (void)agent;
     (void)proxy_bypass;
     (void)flags;
+    if (winhttp_call_fails(FailingCall::open_session)) return nullptr;
     auto session = std::make_unique<Session>();
     if (access_type == WINHTTP_ACCESS_TYPE_NAMED_PROXY) {
         std::string list = wide_to_utf8(wide_string(proxy_name));
@@ -86,6 +91,7 @@ HINTERNET WinHttpConnect(HINTERNET session, LPCWSTR server_name, INTERNET_PORT p
                          DWORD reserved) {
     (void)reserved;
     if (session == nullptr || session->kind != InternetHandle::Kind::session) return nullptr;
+    if (winhttp_call_fails(FailingCall::connect)) return nullptr;
     std::string host = wide_to_utf8(wide_string(server_name));
     if (host.empty()) return nullptr;
     for (char c : host) {
@@ -106,7 +112,8 @@ HINTERNET WinHttpOpenRequest(HINTERNET connection, LPCWSTR verb, LPCWSTR object_
                              DWORD flags) {
     (void)version;
     (void)accept_types;
-    if (connection == nullptr || connection->kind != InternetHandle::Kind::connection) {
+    if (connection == nullptr || connection->kind != InternetHandle::Kind::connection ||
+        winhttp_call_fails(FailingCall::open_request)) {
         return nullptr;
     }
     const auto& from = *static_cast<Connection*>(connection);
@@ -128,21 +135,23 @@ HINTERNET WinHttpOpenRequest(HINTERNET connection, LPCWSTR verb, LPCWSTR object_
     if (fragment != std::string::npos) object.erase(fragment);  // never sent
     request->target = escape_request_target(object);
     std::string referrer_text = wide_to_cp936(wide_string(referrer));
-    if (!referrer_text.empty()) request->headers.emplace_back("referer", "Referer: " + referrer_text);
+    if (!referrer_text.empty())
+        request->headers.emplace_back("referer", "Referer: " + referrer_text);
     return hand_over(std::move(request));
 }
 
 BOOL WinHttpSetTimeouts(HINTERNET request, int resolve_ms, int connect_ms, int send_ms,
                         int receive_ms) {
     Request* r = as_request(request);
-    if (r == nullptr || resolve_ms < -1 || connect_ms < -1 || send_ms < -1 || receive_ms < -1) {
+    if (r == nullptr || resolve_ms < -1 || connect_ms < -1 || send_ms < -1 || receive_ms < -1 ||
+        winhttp_call_fails(FailingCall::set_timeouts)) {
         return 0;
     }
     // Resolving and connecting are two phases of one curl limit, so their limits add up; either
     // one without a limit leaves the whole phase without one.
     bool unlimited = resolve_ms <= 0 || connect_ms <= 0;
-    r->connect_limit = unlimited ? std::chrono::milliseconds(0)
-                                 : limit_of(resolve_ms) + limit_of(connect_ms);
+    r->connect_limit =
+        unlimited ? std::chrono::milliseconds(0) : limit_of(resolve_ms) + limit_of(connect_ms);
     r->send_limit = limit_of(send_ms);
     r->receive_limit = limit_of(receive_ms);
     return 1;
@@ -154,6 +163,10 @@ BOOL WinHttpSetCredentials(HINTERNET request, DWORD target, DWORD scheme, LPCWST
     Request* r = as_request(request);
     if (r == nullptr || r->sent || scheme != WINHTTP_AUTH_SCHEME_BASIC || user == nullptr) return 0;
     if (target != WINHTTP_AUTH_TARGET_SERVER && target != WINHTTP_AUTH_TARGET_PROXY) return 0;
+    if (winhttp_call_fails(target == WINHTTP_AUTH_TARGET_SERVER ? FailingCall::server_credentials
+                                                                : FailingCall::proxy_credentials)) {
+        return 0;
+    }
     Credentials& login = target == WINHTTP_AUTH_TARGET_SERVER ? r->server_login : r->proxy_login;
     login.user = wide_to_cp936(wide_string(user));
     login.password = wide_to_cp936(wide_string(password));
@@ -165,6 +178,12 @@ BOOL WinHttpSetOption(HINTERNET handle, DWORD option, void* buffer, DWORD buffer
     Request* r = as_request(handle);
     if (r == nullptr || buffer == nullptr || buffer_length != sizeof(DWORD) || r->sent) return 0;
     DWORD value = *static_cast<const DWORD*>(buffer);
+    bool redirect_option =
+        option == WINHTTP_OPTION_DISABLE_FEATURE && (value & WINHTTP_DISABLE_REDIRECTS) != 0;
+    if (winhttp_call_fails(redirect_option ? FailingCall::redirect_option
+                                           : FailingCall::cookie_option)) {
+        return 0;
+    }
     if (option == WINHTTP_OPTION_DISABLE_FEATURE) {
         if ((value & WINHTTP_DISABLE_COOKIES) != 0) r->cookies = false;
         if ((value & WINHTTP_DISABLE_REDIRECTS) != 0) r->redirects = false;
@@ -180,7 +199,10 @@ BOOL WinHttpSetOption(HINTERNET handle, DWORD option, void* buffer, DWORD buffer
 BOOL WinHttpAddRequestHeaders(HINTERNET request, LPCWSTR headers, DWORD headers_length,
                               DWORD modifiers) {
     Request* r = as_request(request);
-    if (r == nullptr || headers == nullptr || r->sent) return 0;
+    if (r == nullptr || headers == nullptr || r->sent ||
+        winhttp_call_fails(FailingCall::add_request_headers)) {
+        return 0;
+    }
     std::string block = wide_to_cp936(wide_string(headers, headers_length));
     // Every line is checked before any is applied, so a bad line changes nothing.
     std::vector<std::pair<std::string, std::string>> lines;

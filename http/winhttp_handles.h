@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -15,17 +16,30 @@
 
 namespace tovmira {
 
+namespace winhttp {
+// How many handles are open and how many curl easy handles live (read by the test hooks).
+std::atomic<std::size_t>& open_handle_count();
+std::atomic<std::size_t>& live_easy_count();
+}  // namespace winhttp
+
 struct InternetHandle {
     enum class Kind { session, connection, request };
-    explicit InternetHandle(Kind handle_kind) : kind(handle_kind) {}
-    virtual ~InternetHandle() = default;
+    explicit InternetHandle(Kind handle_kind) : kind(handle_kind) {
+        ++winhttp::open_handle_count();
+    }
+    virtual ~InternetHandle() { --winhttp::open_handle_count(); }
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
     Kind kind;
 };
 
 namespace winhttp {
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const {
+        curl_easy_cleanup(easy);
+        --live_easy_count();
+    }
 };
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
@@ -40,6 +54,13 @@ using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+// A new curl easy handle, counted while it lives; empty when curl cannot make one.
+inline EasyHandle new_easy_handle() {
+    EasyHandle easy(curl_easy_init());
+    if (easy) ++live_easy_count();
+    return easy;
+}
 
 // Where requests go: "" means directly.
 struct ProxySettings {
@@ -69,16 +90,14 @@ struct Credentials {
 struct Request : InternetHandle {
     Request() : InternetHandle(Kind::request) {}
     ~Request() override;
-    Request(const Request&) = delete;
-    Request& operator=(const Request&) = delete;
 
     // Settings.
     ProxySettings proxy;
     std::string host;
     INTERNET_PORT port = 0;
     bool secure = false;
-    std::string verb;         // as given: "GET", "POST", ...
-    std::string target;       // escaped path and query, starting with "/"
+    std::string verb;                            // as given: "GET", "POST", ...
+    std::string target;                          // escaped path and query, starting with "/"
     std::chrono::milliseconds connect_limit{0};  // 0: none
     std::chrono::milliseconds send_limit{0};
     std::chrono::milliseconds receive_limit{0};
@@ -92,22 +111,22 @@ struct Request : InternetHandle {
     MultiHandle multi;
     EasyHandle easy;
     HeaderList header_list;
-    std::string body;  // the request body, kept alive while curl sends it
-    std::string url;   // the current hop's URL
-    std::string url_first;  // the URL the request was opened for
+    std::string body;             // the request body, kept alive while curl sends it
+    std::string url;              // the current hop's URL
+    std::string url_first;        // the URL the request was opened for
     bool error_reported = false;  // a read already failed
     int hops = 0;
-    bool sent = false;             // SendRequest succeeded
-    bool received = false;         // ReceiveResponse succeeded
-    bool connected = false;        // curl's pre-request callback ran for this hop
-    bool headers_done = false;     // the current hop's final (non-1xx) header block ended
-    bool follow_hop = false;       // the current response is a redirect to follow
-    bool redirect_refused = false; // too many hops
+    bool sent = false;              // SendRequest succeeded
+    bool received = false;          // ReceiveResponse succeeded
+    bool connected = false;         // curl's pre-request callback ran for this hop
+    bool headers_done = false;      // the current hop's final (non-1xx) header block ended
+    bool follow_hop = false;        // the current response is a redirect to follow
+    bool redirect_refused = false;  // too many hops
     std::string next_url;
     long status = 0;
     bool finished = false;  // curl reported the transfer's end
     CURLcode result = CURLE_OK;
-    bool failed = false;  // aborted by a limit, by the hook, or by an error
+    bool failed = false;                    // aborted by a limit, by the hook, or by an error
     std::vector<std::string> header_lines;  // current response: status line first, no CR LF
     std::string received_body;
     std::size_t body_offset = 0;

@@ -39,20 +39,23 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
-bool is_https(std::string_view url) { return url.starts_with("https://"); }
+bool is_https(std::string_view url) {
+    return url.starts_with("https://");
+}
 
 // "scheme://host:port" of an absolute URL, for comparing origins.
 std::string origin_of(const std::string& url) {
     UrlHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
     char* scheme = nullptr;
     char* host = nullptr;
     char* port = nullptr;
     curl_url_get(handle.get(), CURLUPART_SCHEME, &scheme, 0);
     curl_url_get(handle.get(), CURLUPART_HOST, &host, 0);
     curl_url_get(handle.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
-    std::string out = std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" +
-                      (port ? port : "");
+    std::string out =
+        std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" + (port ? port : "");
     curl_free(scheme);
     curl_free(host);
     curl_free(port);
@@ -62,7 +65,8 @@ std::string origin_of(const std::string& url) {
 // `location` resolved against `base`, escaped as it will go out; empty when it cannot be.
 std::string resolve_location(const std::string& base, std::string_view location) {
     UrlHandle handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return {};
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK)
+        return {};
     std::string escaped = escape_request_target(location);
     if (curl_url_set(handle.get(), CURLUPART_URL, escaped.c_str(), 0) != CURLUE_OK) return {};
     char* scheme = nullptr;
@@ -82,14 +86,16 @@ std::string resolve_location(const std::string& base, std::string_view location)
 void decide_redirect(Request& r) {
     r.follow_hop = false;
     if (!r.redirects) return;
-    if (r.status != 301 && r.status != 302 && r.status != 303 && r.status != 307 && r.status != 308) {
+    if (r.status != 301 && r.status != 302 && r.status != 303 && r.status != 307 &&
+        r.status != 308) {
         return;
     }
     std::string_view location;
     for (std::size_t i = 1; i < r.header_lines.size(); ++i) {
         std::string_view line = r.header_lines[i];
         std::size_t colon = line.find(':');
-        if (colon != std::string_view::npos && equal_ignoring_case(line.substr(0, colon), "Location")) {
+        if (colon != std::string_view::npos &&
+            equal_ignoring_case(line.substr(0, colon), "Location")) {
             location = line.substr(colon + 1);
             while (!location.empty() && (location.front() == ' ' || location.front() == '\t')) {
                 location.remove_prefix(1);
@@ -118,7 +124,9 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     if (line.starts_with("HTTP/")) {
         r.header_lines.assign(1, std::string(line));
         std::size_t space = line.find(' ');
-        r.status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+        r.status = space == std::string_view::npos
+                       ? 0
+                       : std::atol(std::string(line.substr(space + 1, 3)).c_str());
         r.headers_done = false;
         return n;
     }
@@ -227,7 +235,8 @@ void configure_transfer(Request& r) {
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!extra_ca_for_tests().empty()) curl_easy_setopt(e, CURLOPT_CAINFO, extra_ca_for_tests().c_str());
+    if (!extra_ca_for_tests().empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, extra_ca_for_tests().c_str());
     if (r.connect_limit.count() > 0) {
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connect_limit.count()));
     }
@@ -349,7 +358,8 @@ bool drive(Request& r, Goal goal) {
                 return false;
             }
         }
-        curl_multi_poll(r.multi.get(), nullptr, 0, static_cast<int>(hook_interval.count()), nullptr);
+        curl_multi_poll(r.multi.get(), nullptr, 0, static_cast<int>(hook_interval.count()),
+                        nullptr);
     }
 }
 
@@ -384,7 +394,7 @@ BOOL WinHttpSendRequest(HINTERNET request, LPCWSTR headers, DWORD headers_length
                         DWORD optional_length, DWORD total_length, DWORD_PTR context) {
     (void)context;
     Request* r = as_request(request);
-    if (r == nullptr || r->easy) return 0;
+    if (r == nullptr || r->easy || winhttp_call_fails(FailingCall::send_request)) return 0;
     if (total_length > optional_length || (optional == nullptr && optional_length > 0)) return 0;
     if (headers != nullptr && headers_length != 0 &&
         !WinHttpAddRequestHeaders(request, headers, headers_length,
@@ -393,7 +403,7 @@ BOOL WinHttpSendRequest(HINTERNET request, LPCWSTR headers, DWORD headers_length
     }
     initialise_curl_once();
     r->multi.reset(curl_multi_init());
-    r->easy.reset(curl_easy_init());
+    r->easy = new_easy_handle();
     if (!r->multi || !r->easy) return 0;
     if (optional_length > 0) r->body.assign(static_cast<const char*>(optional), optional_length);
     r->url = std::string(r->secure ? "https://" : "http://") + r->host + ":" +
@@ -414,7 +424,10 @@ BOOL WinHttpSendRequest(HINTERNET request, LPCWSTR headers, DWORD headers_length
 BOOL WinHttpReceiveResponse(HINTERNET request, void* reserved) {
     (void)reserved;
     Request* r = as_request(request);
-    if (r == nullptr || !r->sent || r->failed) return 0;
+    if (r == nullptr || !r->sent || r->failed ||
+        winhttp_call_fails(FailingCall::receive_response)) {
+        return 0;
+    }
     if (r->received) return 1;
     if (!drive(*r, Goal::headers)) {
         if (!(r->headers_done && !r->follow_hop && !r->redirect_refused)) {
@@ -440,7 +453,8 @@ BOOL WinHttpQueryDataAvailable(HINTERNET request, DWORD* bytes_available) {
 BOOL WinHttpReadData(HINTERNET request, void* buffer, DWORD bytes_to_read, DWORD* bytes_read) {
     Request* r = as_request(request);
     if (bytes_read != nullptr) *bytes_read = 0;
-    if (r == nullptr || !r->received || r->error_reported || (buffer == nullptr && bytes_to_read > 0)) {
+    if (r == nullptr || !r->received || r->error_reported ||
+        (buffer == nullptr && bytes_to_read > 0) || winhttp_call_fails(FailingCall::read_data)) {
         return 0;
     }
     if (bytes_to_read == 0) return 1;
@@ -464,7 +478,8 @@ BOOL WinHttpQueryHeaders(HINTERNET request, DWORD info_level, LPCWSTR name, void
     (void)index;
     Request* r = as_request(request);
     if (r == nullptr || !r->received || buffer_length == nullptr ||
-        info_level != WINHTTP_QUERY_RAW_HEADERS_CRLF) {
+        info_level != WINHTTP_QUERY_RAW_HEADERS_CRLF ||
+        winhttp_call_fails(FailingCall::query_headers)) {
         return 0;
     }
     std::string block;

@@ -2,6 +2,7 @@
 // checking that curl's URL parser accepts the URL as it would go out.
 #include <algorithm>
 
+#include "http/test_hooks.h"
 #include "http/winhttp_handles.h"
 
 namespace tovmira {
@@ -56,7 +57,8 @@ bool curl_accepts(std::u16string_view url) {
 BOOL WinHttpCrackUrl(LPCWSTR url, DWORD url_length, DWORD flags, URL_COMPONENTS* components) {
     (void)flags;
     if (url == nullptr || components == nullptr ||
-        components->dwStructSize != sizeof(URL_COMPONENTS)) {
+        components->dwStructSize != sizeof(URL_COMPONENTS) ||
+        winhttp_call_fails(FailingCall::crack_url)) {
         return 0;
     }
     std::u16string_view text(url, url_length == 0 ? winhttp::wide_length(url) : url_length);
