@@ -1,12 +1,15 @@
 // Times a whole query over the local fake fund service against the floor of plain sequential
 // GETs of the same pages, counts event dispatches per page, and reports peak memory.
-//   query_bench            speed: 150 pages of 40 rows, median of 5 runs each
+//   query_bench            speed: 150 pages of 40 rows against libcurl, bare sockets and
+//                          http_fetch alone, median of 5 runs each
 //   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 
 #include "app/query.h"
 #include "app/recording_window.h"
+#include "http/fetch.h"
 #include "testing/fake_fund_service.h"
 #include "text/events.h"
 
@@ -65,6 +69,22 @@ std::size_t raw_get(std::uint16_t port, const std::string& target) {
     return received;
 }
 
+// The floor: one GET by libcurl with a fresh easy handle, so a fresh connection, read to the end.
+std::size_t curl_get(const std::string& address) {
+    std::size_t received = 0;
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t size, std::size_t count, void* total) {
+            *static_cast<std::size_t*>(total) += size * count;
+            return size * count;
+        });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+    if (curl_easy_perform(easy) != CURLE_OK) std::fprintf(stderr, "libcurl GET failed\n");
+    curl_easy_cleanup(easy);
+    return received;
+}
+
 std::uint16_t port_of(const std::string& prefix) {
     return static_cast<std::uint16_t>(std::atoi(prefix.c_str() + prefix.rfind(':') + 1));
 }
@@ -102,13 +122,10 @@ int speed() {
     std::string host = prefix.substr(0, prefix.find("/f10/"));
     std::vector<std::string> targets = query_targets(pages);
 
-    // The curl tool fetching the 151 addresses one after another; the service closes each
-    // connection after its answer, so every GET opens a fresh one.
-    std::string curl_command = "curl -s -o /dev/null";
-    for (std::size_t i = 1; i < targets.size(); ++i) curl_command += " -o /dev/null";
-    for (const std::string& target : targets) curl_command += " '" + host + target + "'";
+    std::vector<std::string> addresses;
+    for (const std::string& target : targets) addresses.push_back(host + target);
 
-    std::vector<double> query_times, curl_times, socket_times;
+    std::vector<double> query_times, curl_times, socket_times, fetch_times;
     QueryRun last{};
     for (int round = 0; round < 5; ++round) {
         Clock::time_point start = Clock::now();
@@ -116,8 +133,12 @@ int speed() {
         socket_times.push_back(milliseconds_since(start));
 
         start = Clock::now();
-        if (std::system(curl_command.c_str()) != 0) std::fprintf(stderr, "curl failed\n");
+        for (const std::string& address : addresses) curl_get(address);
         curl_times.push_back(milliseconds_since(start));
+
+        start = Clock::now();
+        for (const std::string& address : addresses) tovmira::http_fetch(address, {.method = 0});
+        fetch_times.push_back(milliseconds_since(start));
 
         last = run_query(service);
         query_times.push_back(last.milliseconds);
@@ -125,10 +146,11 @@ int speed() {
     double query = median(query_times), curl = median(curl_times), sockets = median(socket_times);
     std::printf("query of %d pages (%zu requests): %.1f ms (median of 5)\n", pages, targets.size(),
                 query);
-    std::printf("floor, curl tool, 151 fresh connections: %.1f ms -> ratio %.2f\n", curl,
+    std::printf("floor, libcurl loop, 151 fresh easy handles: %.1f ms -> ratio %.2f\n", curl,
                 query / curl);
     std::printf("floor, bare sockets, 151 fresh connections: %.1f ms -> ratio %.2f\n", sockets,
                 query / sockets);
+    std::printf("http_fetch alone, the same 151 GETs: %.1f ms\n", median(fetch_times));
     std::printf("event dispatches: %ld for %d pages (%.1f a page); status: %s\n", last.dispatches,
                 pages, static_cast<double>(last.dispatches) / pages, last.status.c_str());
     return last.dispatches >= pages ? 0 : 1;
