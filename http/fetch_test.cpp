@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "http/fetch_test_support.h"
 #include "testing/raw_http_server.h"
 #include "text/events.h"
 #include "text/gbk_literal.h"
@@ -24,18 +25,6 @@ constexpr const char* kDefaultHeaders =
     "Accept-Language: zh-cn\r\n"
     "Cache-Control: no-cache\r\n";
 
-// Counts process_events calls for as long as it lives.
-class EventCounter {
-  public:
-    EventCounter() : previous_(set_event_dispatcher([this] { ++count_; })) {}
-    ~EventCounter() { set_event_dispatcher(std::move(previous_)); }
-    int count() const { return count_; }
-
-  private:
-    int count_ = 0;
-    std::function<void()> previous_;
-};
-
 // The request's header lines without its Host line, which the connection adds.
 std::string headers_without_host(const RecordedRequest& request) {
     std::string block;
@@ -44,15 +33,6 @@ std::string headers_without_host(const RecordedRequest& request) {
         block += name + ": " + value + "\r\n";
     }
     return block;
-}
-
-int line_count(TextView block) {
-    int count = 0;
-    for (std::size_t at = block.find("\r\n"); at != TextView::npos;
-         at = block.find("\r\n", at + 2)) {
-        ++count;
-    }
-    return count;
 }
 
 RecordedRequest only_request(const RawHttpServer& server) {
@@ -83,6 +63,10 @@ TEST(HttpFetchTest, PlainGetSendsTheDefaultBlockAndReturnsTheBody) {
     // One pass per header line, one after the charset search, one after the response and one
     // on leaving each of the eight nested steps.
     EXPECT_EQ(events.count(), line_count(headers) + 1 + 1 + 8);
+    // Session, connection and request were open while events ran, and are all closed now.
+    EXPECT_EQ(events.most_open_handles(), 3u);
+    EXPECT_EQ(open_winhttp_handles_for_tests(), 0u);
+    EXPECT_EQ(live_curl_transfers_for_tests(), 0u);
 }
 
 TEST(HttpFetchTest, UrlWithoutPathAsksForTheRoot) {
@@ -261,6 +245,8 @@ TEST(HttpFetchTest, FailuresGiveTheirMessageAndLeaveOutputsAlone) {
         EXPECT_EQ(headers, "kept");
         EXPECT_EQ(received, "kept");
         EXPECT_EQ(body, (ByteSet{1, 2}));
+        EXPECT_EQ(open_winhttp_handles_for_tests(), 0u) << c.url;
+        EXPECT_EQ(live_curl_transfers_for_tests(), 0u) << c.url;
     }
 }
 
@@ -282,6 +268,8 @@ TEST(HttpFetchTest, BodyCutShortIsReturnedWithTheResponseStatus) {
     EXPECT_EQ(std::string(body.begin(), body.end()), std::string(100, 'z'));
     EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 OK\r\n"));
     EXPECT_EQ(events.count(), line_count(headers) + 1 + 1 + 8);
+    EXPECT_EQ(open_winhttp_handles_for_tests(), 0u);
+    EXPECT_EQ(live_curl_transfers_for_tests(), 0u);
 }
 
 TEST(HttpFetchTest, LargeBodyArrivesWhole) {

@@ -290,9 +290,13 @@ bool goal_met(Request& r, Goal goal) {
         case Goal::sent: {
             if (!r.header_lines.empty()) return true;
             if (!r.connected) return false;
+            // The request head has gone out once curl counts its bytes, the body once every
+            // byte of it was uploaded.
+            long head_bytes = 0;
+            curl_easy_getinfo(r.easy.get(), CURLINFO_REQUEST_SIZE, &head_bytes);
             curl_off_t uploaded = 0;
             curl_easy_getinfo(r.easy.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
-            return uploaded >= static_cast<curl_off_t>(r.body.size());
+            return head_bytes > 0 && uploaded >= static_cast<curl_off_t>(r.body.size());
         }
         case Goal::headers:
             return r.headers_done && !r.follow_hop && !r.redirect_refused;
