@@ -145,7 +145,9 @@ int find_text(TextView text, TextView sought, int start, bool ignore_case) {
 Text replace_text(TextView text, TextView sought, TextView replacement, bool case_sensitive) {
     if (text.empty() || sought.empty()) return Text(text);
     Finder finder(text, sought, !case_sensitive);
+    // The result is about as long as the text: one allocation instead of a doubling series.
     Text result;
+    result.reserve(text.size());
     std::size_t copied = 0;
     for (std::size_t found = finder.next(0); found != npos; found = finder.next(copied)) {
         result.append(text.substr(copied, found - copied));
