@@ -196,8 +196,9 @@ void configure_hop(Request& r, const std::string& first_origin) {
     }
 }
 
-// The header list: the caller's lines, and blanks that stop curl's own additions.
-HeaderList build_header_list(const Request& r) {
+// The header list: the caller's lines (less its Cookie line when `without_cookie`), and blanks
+// that stop curl's own additions.
+HeaderList build_header_list(const Request& r, bool without_cookie = false) {
     curl_slist* list = nullptr;
     auto has = [&r](std::string_view name) {
         return std::any_of(r.headers.begin(), r.headers.end(),
@@ -215,6 +216,7 @@ HeaderList build_header_list(const Request& r) {
         }
     }
     for (const auto& [name, line] : r.headers) {
+        if (without_cookie && name == "cookie") continue;
         // curl drops a header given as "Name:"; "Name;" sends it with an empty value.
         if (line.size() == name.size() + 2) {
             append(line.substr(0, name.size()) + ";");
@@ -256,6 +258,20 @@ void configure_transfer(Request& r) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.header_list.get());
 }
 
+// From the second hop on, the cookie engine sends the cookies that earlier hops set in a Cookie
+// line of its own. A request carries one Cookie line, so the caller's cookies move into it.
+void join_caller_cookies(Request& r) {
+    if (!r.cookies) return;
+    auto caller = std::find_if(r.headers.begin(), r.headers.end(),
+                               [](const auto& entry) { return entry.first == "cookie"; });
+    if (caller == r.headers.end()) return;
+    curl_easy_setopt(r.easy.get(), CURLOPT_COOKIE,
+                     caller->second.substr(caller->first.size() + 2).c_str());
+    HeaderList list = build_header_list(r, true);
+    curl_easy_setopt(r.easy.get(), CURLOPT_HTTPHEADER, list.get());
+    r.header_list = std::move(list);
+}
+
 // Moves the transfer to the redirect's target: a new hop on the same easy handle, so its cookie
 // engine carries the cookies set so far.
 bool start_next_hop(Request& r) {
@@ -280,6 +296,7 @@ bool start_next_hop(Request& r) {
     r.status = 0;
     r.last_activity = Clock::now();
     configure_hop(r, first_origin);
+    join_caller_cookies(r);
     return curl_multi_add_handle(r.multi.get(), r.easy.get()) == CURLM_OK;
 }
 
