@@ -9,13 +9,12 @@
 #include <vector>
 
 // Aborts with the failed condition and its line, so libFuzzer keeps the input as a crash.
-#define FUZZ_CHECK(condition)                                                         \
-    do {                                                                              \
-        if (!(condition)) {                                                           \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, \
-                         #condition);                                                 \
-            __builtin_trap();                                                         \
-        }                                                                             \
+#define FUZZ_CHECK(condition)                                                                     \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #condition); \
+            __builtin_trap();                                                                     \
+        }                                                                                         \
     } while (0)
 
 namespace tovmira::fuzz {

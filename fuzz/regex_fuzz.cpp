@@ -24,7 +24,8 @@ Text without_zeros(std::string_view bytes) {
 // bytes only when the subject survives the conversion to UTF-16 unchanged.
 void check_place(const Text& subject, const Text& piece, int position, bool exact) {
     FUZZ_CHECK(position >= 0 && static_cast<std::size_t>(position) <= subject.size());
-    if (exact) FUZZ_CHECK(subject.compare(static_cast<std::size_t>(position), piece.size(), piece) == 0);
+    if (exact)
+        FUZZ_CHECK(subject.compare(static_cast<std::size_t>(position), piece.size(), piece) == 0);
 }
 
 }  // namespace
