@@ -52,7 +52,8 @@ Tinyproxy::Tinyproxy(std::optional<ProxyLogin> login) {
                << "LogFile \"" << directory_ << "/tinyproxy.log\"\n"
                << "PidFile \"" << directory_ << "/tinyproxy.pid\"\n"
                << "Allow 127.0.0.1\n"
-               << "DisableViaHeader Yes\n";
+               << "DisableViaHeader Yes\n"
+               << "AddHeader \"X-Test-Proxy\" \"tinyproxy\"\n";
         if (login) config << "BasicAuth " << login->user << " " << login->password << "\n";
     }
     std::string program = "tinyproxy";

@@ -16,7 +16,9 @@ struct ProxyLogin {
 
 // Starts `tinyproxy -d -c FILE` with a config in a temporary folder and waits until it accepts
 // connections; throws std::runtime_error when it does not within a few seconds. The destructor
-// stops the process and removes the folder.
+// stops the process and removes the folder. Requests it forwards carry the line
+// "X-Test-Proxy: tinyproxy", which tells them from direct ones. A wrong login gets tinyproxy's
+// "401 Unauthorized", a missing one "407 Proxy Authentication Required".
 class Tinyproxy {
   public:
     explicit Tinyproxy(std::optional<ProxyLogin> login = std::nullopt);
