@@ -108,6 +108,12 @@ Reply Reply::stall() {
     return reply;
 }
 
+Reply Reply::cut_then_stall(std::string bytes, std::size_t count) {
+    Reply reply = cut(std::move(bytes), count);
+    reply.then_stall = true;
+    return reply;
+}
+
 Reply Reply::close_now() {
     Reply reply;
     reply.kind = Kind::close_now;
@@ -329,6 +335,11 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
             }
         } else {
             sent = stream.write_all(out);
+        }
+        if (sent && reply.then_stall) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return stopping; });
+            break;
         }
         keep = sent && reply.keep_alive && reply.send_limit >= reply.bytes.size();
     }

@@ -45,6 +45,7 @@ struct Reply {
     std::chrono::milliseconds trickle_delay{0};  // pause before each chunk of `trickle_chunk` bytes
     std::size_t trickle_chunk = 1;
     bool keep_alive = false;  // after sending: read the next request on the same connection
+    bool then_stall = false;  // after sending: stay silent, the connection open, until stopped
 
     // `bytes` sent whole, then the connection closed (or kept for the next request).
     static Reply full(std::string bytes, bool keep_alive = false);
@@ -52,6 +53,8 @@ struct Reply {
     static Reply cut(std::string bytes, std::size_t count);
     // Accept and read the request, then stay silent.
     static Reply stall();
+    // The first `count` bytes of `bytes`, then silence with the connection left open.
+    static Reply cut_then_stall(std::string bytes, std::size_t count);
     // Close the connection as soon as the request has been read.
     static Reply close_now();
     // `bytes` in chunks of `chunk` bytes with `delay` before each, then close.

@@ -12,10 +12,10 @@ namespace tovmira::testing {
 
 struct ExchangeOptions {
     std::u16string verb = u"GET";
-    std::u16string headers;  // "Name: value" lines separated by CR LF
-    std::string body;
-    std::u16string proxy;  // empty: direct
-    std::u16string server_user, server_password, proxy_user, proxy_password;
+    std::u16string headers = {};  // "Name: value" lines separated by CR LF
+    std::string body = {};
+    std::u16string proxy = {};  // empty: direct
+    std::u16string server_user = {}, server_password = {}, proxy_user = {}, proxy_password = {};
     bool cookies = true;
     bool redirects = true;
     int timeout_ms = 5000;
