@@ -21,6 +21,11 @@ int page_count_of(TextView page_text) {
     return text_to_integer(text_between(page_text, "pages:", ","));
 }
 
+bool holds_page_count(TextView page_text) {
+    const int count_at = find_text(page_text, "pages:");
+    return count_at >= 1 && find_text(page_text, ",", count_at) >= 1;
+}
+
 int cut_page_rows(TextView page_text, TextArray& page_rows) {
     return text_between_all(page_text, "<tr><td>", "</tr>", page_rows,
                             {.case_sensitive = false, .prefix = "日期"_gbk});

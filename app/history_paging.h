@@ -21,6 +21,10 @@ Text page_address(TextView url_prefix, TextView fund_code, int page);
 // The number after the first "pages:" up to the next ","; 0 when either is missing.
 int page_count_of(TextView page_text);
 
+// Whether the page states a page count at all: a "pages:" with a "," somewhere after it. A
+// listing cut short or a foreign page lacks it, while a listing of no rows says "pages:0,".
+bool holds_page_count(TextView page_text);
+
 // Empties `page_rows`, then fills it with the page's table rows, each "日期" followed by the text
 // between "<tr><td>" and "</tr>" (letter case ignored), trimmed. Returns the row count.
 int cut_page_rows(TextView page_text, TextArray& page_rows);

@@ -1,5 +1,6 @@
 #include "app/query.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/history_paging.h"
@@ -38,6 +39,16 @@ Text final_status(int row_count, int failed_pages) {
         text += " 页读取失败"_gbk;
     }
     return text;
+}
+
+// Appends copies of the page's rows. The history grows by doubling: array_append reserves just
+// what one page needs, which would move the whole history again at every page.
+void append_rows(TextArray& history_rows, const TextArray& page_rows) {
+    if (history_rows.capacity() - history_rows.size() < page_rows.size()) {
+        history_rows.reserve(
+            std::max(2 * history_rows.capacity(), history_rows.size() + page_rows.size()));
+    }
+    array_append(history_rows, page_rows);
 }
 
 }  // namespace
@@ -80,6 +91,13 @@ void QueryRunner::run_query(std::uint64_t id) {
         write_shares(window_, WeekdayTally{});
         return;
     }
+    // A first page without a page count was cut short or is not the listing: that is a failed
+    // read, not a fund without records.
+    if (!holds_page_count(page_text)) {
+        show_status("查询失败：读不到页数"_gbk);
+        write_shares(window_, WeekdayTally{});
+        return;
+    }
     int page_count = page_count_of(page_text);
     if (page_count <= 0) {
         show_status("没有找到该基金的净值记录"_gbk);
@@ -96,10 +114,14 @@ void QueryRunner::run_query(std::uint64_t id) {
         // Rows of a page cut short are whole rows and still count; the status names the page.
         cut_page_rows(page_text, page_rows);
         if (!may_continue(id)) return;
-        if (array_count(page_rows) > 0) array_append(history_rows, page_rows);
+        if (array_count(page_rows) > 0) append_rows(history_rows, page_rows);
         // One event point per page, whatever the page held, so the window never goes stale.
         process_events();
         if (!may_continue(id)) return;
+        // Every page the count names is asked for, each with a request of its own, however
+        // large the count; only closing the window or a newer click ends the paging early. The
+        // last page ends the loop here, so a count of INT_MAX never steps `page` past it.
+        if (page == page_count) break;
     }
     page_text = Text();
 

@@ -1,0 +1,15 @@
+// The hostile-server suite's entry: one QApplication on Qt's offscreen platform, so that the
+// whole-query cases can run the real main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/startup.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    tovmira::prepare_floating_point();
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
