@@ -1,6 +1,6 @@
-// Fuzzes RegexObject with arbitrary patterns and subjects: every match and group lies inside
-// the subject at the offset it reports, the counts agree, and replacing with "$&" gives the
-// subject back.
+// Fuzzes RegexObject with arbitrary patterns and subjects: the pattern in force is the one given,
+// every match and group lies inside the subject at the byte offset it reports, matches come left
+// to right without overlapping, the counts agree, and replacing with "$&" gives the subject back.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "regex/regex_object.h"
 #include "text/codepage.h"
+#include "text/find.h"
 
 using namespace tovmira;
 
@@ -40,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RegexObject regex;
     FUZZ_CHECK(regex.match_count() == 0 && regex.replace().empty());
+    FUZZ_CHECK(regex.pattern_text().empty());
     bool ran = regex.create(pattern, subject, flags & 1, flags & 2, global, flags & 8);
     const int count = regex.match_count();
+    // The pattern in force, "#引号" standing for a double quote when asked, also when refused.
+    FUZZ_CHECK(regex.pattern_text() ==
+               ((flags & 8) ? replace_text(pattern, "#\xD2\xFD\xBA\xC5", "\"") : pattern));
     if (!ran) {
         FUZZ_CHECK(count == 0 && regex.replace("x").empty() && regex.submatch_count() == 0);
         return 0;

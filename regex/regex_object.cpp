@@ -8,6 +8,7 @@
 #include "regex/replacement.h"
 #include "regex/unit_offsets.h"
 #include "text/codepage.h"
+#include "text/find.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {
@@ -27,24 +28,11 @@ WideUnits to_units(TextView text) {
     return units;
 }
 
-// `pattern` with every "#引号" replaced by '"', stepping over double-byte characters whole so
-// that no match starts on a second byte.
+// `pattern` with every "#引号" replaced by '"'. The search steps over double-byte characters as
+// every Text operation does, so a '#' that is the second byte of a character starts no
+// placeholder.
 Text expand_quote_placeholder(TextView pattern) {
-    const Text& placeholder = "#引号"_gbk;
-    Text expanded;
-    expanded.reserve(pattern.size());
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern.substr(i, placeholder.size()) == placeholder) {
-            expanded.push_back('"');
-            i += placeholder.size();
-            continue;
-        }
-        std::size_t width = gbk_character_width(pattern, i);
-        expanded.append(pattern.substr(i, width));
-        i += width;
-    }
-    return expanded;
+    return replace_text(pattern, "#引号"_gbk, "\"", true);
 }
 
 }  // namespace

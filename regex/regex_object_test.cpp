@@ -128,11 +128,14 @@ TEST(RegexObjectTest, QuotePlaceholder) {
     EXPECT_EQ(regex.match_count(), 0);
     EXPECT_EQ(regex.pattern_text(), "charset=#引号(\\w+)"_gbk);
 
-    // A lone lead byte before the placeholder does not swallow its '#'; a double-byte
-    // character whose bytes only look like part of the placeholder is not touched.
-    Text lone_lead = "\x81" + "#引号"_gbk;
-    EXPECT_TRUE(regex.create(lone_lead, "", false, true, true, true));
-    EXPECT_EQ(regex.pattern_text(), "\x81\"");
+    // A byte of 0x80 or above takes the next byte with it, as in every Text operation: a '#'
+    // right after it is that character's second byte and starts no placeholder.
+    Text after_lead = "\x81" + "#引号"_gbk;
+    EXPECT_TRUE(regex.create(after_lead, "", false, true, true, true));
+    EXPECT_EQ(regex.pattern_text(), after_lead);
+    Text after_character = "\x81\x40" + "#引号"_gbk;
+    EXPECT_TRUE(regex.create(after_character, "", false, true, true, true));
+    EXPECT_EQ(regex.pattern_text(), "\x81\x40\"");
     Text twice = "#引号#引号x"_gbk;
     EXPECT_TRUE(regex.create(twice, "\"\"x", false, true, true, true));
     EXPECT_EQ(regex.pattern_text(), "\"\"x");
