@@ -46,9 +46,13 @@ TEST(HttpFetchProxyTest, PlainProxyCarriesTheRequest) {
     EXPECT_EQ(requests[0].header("Accept-Language"), "zh-cn");
 }
 
+// For http the proxy answers the request itself; for https it answers the tunnel request, and
+// that answer stands as the response, without the proxy's page.
 TEST(HttpFetchProxyTest, ProxyLoginDecidesBetweenThePageAndTheProxysRefusal) {
+    trust_extra_ca_for_tests(test_certificate().certificate_path);
     Tinyproxy proxy(ProxyLogin{"puser", "ppass"});
-    RawHttpServer server(Reply::full(http_ok("behind login")));
+    RawHttpServer plain(Reply::full(http_ok("behind login")));
+    RawHttpServer secure(Reply::full(http_ok("behind login")), test_certificate().files());
     struct Case {
         const char* user;
         const char* password;
@@ -59,27 +63,41 @@ TEST(HttpFetchProxyTest, ProxyLoginDecidesBetweenThePageAndTheProxysRefusal) {
         {"", "", "407 Proxy Authentication Required"},
         {"puser", "", "407 Proxy Authentication Required"},  // half a pair is not sent
     };
-    for (const Case& c : cases) {
-        const std::size_t before = server.request_count();
-        Text status;
-        const Text result = http_fetch(server.url("/"), {.proxy = proxy.address(),
-                                                         .proxy_user = c.user,
-                                                         .proxy_password = c.password,
-                                                         .status_text = &status});
-        const bool reached = server.request_count() > before;
-        EXPECT_EQ(reached, c.refusal == nullptr) << c.user << ":" << c.password;
-        if (c.refusal == nullptr) {
-            EXPECT_EQ(status, "200 OK");
-            EXPECT_EQ(result, "behind login");
-            // The proxy's login is for the proxy: the server never sees it.
-            EXPECT_FALSE(server.requests().back().header("Proxy-Authorization"));
-        } else {
-            // The proxy's refusal is the response: its status, not a failure message, and its
-            // page as the result.
-            EXPECT_EQ(status, c.refusal);
-            EXPECT_NE(result.find("tinyproxy"), Text::npos) << result;
+    for (const RawHttpServer* server : {&plain, &secure}) {
+        const bool secure_url = server == &secure;
+        for (const Case& c : cases) {
+            const std::string what = server->url("/") + " " + c.user + ":" + c.password;
+            const std::size_t before = server->request_count();
+            Text status;
+            Text headers;
+            const Text result = http_fetch(server->url("/"), {.response_headers = &headers,
+                                                              .proxy = proxy.address(),
+                                                              .proxy_user = c.user,
+                                                              .proxy_password = c.password,
+                                                              .status_text = &status});
+            const bool reached = server->request_count() > before;
+            EXPECT_EQ(reached, c.refusal == nullptr) << what;
+            if (c.refusal == nullptr) {
+                EXPECT_EQ(status, "200 OK") << what;
+                EXPECT_EQ(result, "behind login") << what;
+                // The proxy's login is for the proxy: the server never sees it.
+                EXPECT_FALSE(server->requests().back().header("Proxy-Authorization")) << what;
+                continue;
+            }
+            // The refusal is the response: its status, not a failure message, and its headers.
+            EXPECT_EQ(status, c.refusal) << what;
+            EXPECT_TRUE(headers.starts_with("HTTP/1.0 " + std::string(c.refusal) + "\r\n"))
+                << what << "\n"
+                << headers;
+            if (secure_url) {
+                EXPECT_EQ(result, "") << what;
+            } else {
+                EXPECT_NE(result.find("tinyproxy"), Text::npos) << what << "\n" << result;
+            }
         }
     }
+    trust_extra_ca_for_tests("");
+    EXPECT_EQ(open_winhttp_handles_for_tests(), 0u);
 }
 
 TEST(HttpFetchProxyTest, HttpsGoesThroughTheProxyByTunnel) {

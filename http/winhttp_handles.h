@@ -116,12 +116,14 @@ struct Request : InternetHandle {
     std::string url_first;        // the URL the request was opened for
     bool error_reported = false;  // a read already failed
     int hops = 0;
-    bool sent = false;              // SendRequest succeeded
-    bool received = false;          // ReceiveResponse succeeded
-    bool connected = false;         // curl's pre-request callback ran for this hop
-    bool headers_done = false;      // the current hop's final (non-1xx) header block ended
-    bool follow_hop = false;        // the current response is a redirect to follow
-    bool redirect_refused = false;  // too many hops
+    bool sent = false;                      // SendRequest succeeded
+    bool received = false;                  // ReceiveResponse succeeded
+    bool connected = false;                 // curl's pre-request callback ran for this hop
+    std::vector<std::string> tunnel_lines;  // the proxy's answer to this hop's tunnel request
+    bool tunnel_refused = false;            // ... and it refused the tunnel
+    bool headers_done = false;              // the current hop's final (non-1xx) header block ended
+    bool follow_hop = false;                // the current response is a redirect to follow
+    bool redirect_refused = false;          // too many hops
     std::string next_url;
     long status = 0;
     bool finished = false;  // curl reported the transfer's end

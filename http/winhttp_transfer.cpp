@@ -115,18 +115,52 @@ void decide_redirect(Request& r) {
     r.next_url = std::move(next);
 }
 
+long status_of_line(std::string_view status_line) {
+    std::size_t space = status_line.find(' ');
+    if (space == std::string_view::npos) return 0;
+    return std::atol(std::string(status_line.substr(space + 1, 3)).c_str());
+}
+
+// A header line that arrives before the connection is ready is the proxy's answer to the
+// tunnel request of an https URL. A refusal is kept, to stand as the response.
+void note_tunnel_line(Request& r, std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+        r.tunnel_lines.assign(1, std::string(line));
+        r.tunnel_refused = false;
+    } else if (line.empty()) {
+        long status = r.tunnel_lines.empty() ? 0 : status_of_line(r.tunnel_lines.front());
+        r.tunnel_refused = status >= 300;
+    } else if (!r.tunnel_lines.empty()) {
+        r.tunnel_lines.emplace_back(line);
+    }
+}
+
+// After the transfer ended without a connection: a proxy that refused the tunnel answered,
+// so its answer is the response (as a proxy's refusal of a plain http request is), with no body.
+void adopt_tunnel_refusal(Request& r) {
+    if (r.connected || !r.tunnel_refused) return;
+    r.header_lines = std::move(r.tunnel_lines);
+    r.tunnel_lines.clear();
+    r.tunnel_refused = false;
+    r.status = status_of_line(r.header_lines.front());
+    r.headers_done = true;
+    r.follow_hop = false;
+    r.result = CURLE_OK;
+}
+
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
     auto& r = *static_cast<Request*>(user);
     std::size_t n = size * count;
     r.last_activity = Clock::now();
     std::string_view line(data, n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (!r.connected) {
+        note_tunnel_line(r, line);
+        return n;
+    }
     if (line.starts_with("HTTP/")) {
         r.header_lines.assign(1, std::string(line));
-        std::size_t space = line.find(' ');
-        r.status = space == std::string_view::npos
-                       ? 0
-                       : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+        r.status = status_of_line(line);
         r.headers_done = false;
         return n;
     }
@@ -234,7 +268,8 @@ void configure_transfer(Request& r) {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    // The tunnel's answer comes to on_header, which keeps it apart from the response.
+    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!extra_ca_for_tests().empty())
@@ -292,6 +327,8 @@ bool start_next_hop(Request& r) {
     r.headers_done = false;
     r.finished = false;
     r.connected = false;
+    r.tunnel_lines.clear();
+    r.tunnel_refused = false;
     r.header_lines.clear();
     r.status = 0;
     r.last_activity = Clock::now();
@@ -339,6 +376,7 @@ bool drive(Request& r, Goal goal) {
             if (message->msg == CURLMSG_DONE) {
                 r.finished = true;
                 r.result = message->data.result;
+                adopt_tunnel_refusal(r);
             }
         }
         if (goal_met(r, goal)) return true;
