@@ -1,6 +1,7 @@
 // http_fetch against its floor and its memory bound, over local servers.
 //   http_bench            1,000 sequential GETs of a 20 KB page: http_fetch against a plain
-//                         libcurl loop with a fresh easy handle per GET; prints the ratio
+//                         libcurl loop with a fresh easy handle per GET, 9 runs each taking
+//                         turns; prints the ratio of the medians
 //   http_bench --memory   one http_fetch of a 100 MB body in a child process of its own, with
 //                         and without response_body; prints each child's peak RSS
 #include <arpa/inet.h>
@@ -86,8 +87,15 @@ void BM_HttpFetch(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-BENCHMARK(BM_CurlLoop)->Iterations(kRequests)->Repetitions(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HttpFetch)->Iterations(kRequests)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+constexpr int kRepetitions = 9;
+BENCHMARK(BM_CurlLoop)
+    ->Iterations(kRequests)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HttpFetch)
+    ->Iterations(kRequests)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMicrosecond);
 
 // The console report, and the median time per GET of each benchmark for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -96,31 +104,44 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpu_medians_[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double median(const std::string& name) const {
-        auto found = medians_.find(name);
-        return found == medians_.end() ? 0 : found->second;
-    }
+    double median(const std::string& name) const { return find(medians_, name); }
+    double median_cpu(const std::string& name) const { return find(cpu_medians_, name); }
 
   private:
+    static double find(const std::map<std::string, double>& medians, const std::string& name) {
+        auto found = medians.find(name);
+        return found == medians.end() ? 0 : found->second;
+    }
     std::map<std::string, double> medians_;
+    std::map<std::string, double> cpu_medians_;
 };
 
 int speed(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The two loops take turns, so a busy spell of the machine falls on both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(interleave.data());
+    argc = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argc, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double curl = reporter.median("BM_CurlLoop");
     const double fetch = reporter.median("BM_HttpFetch");
+    const double curl_cpu = reporter.median_cpu("BM_CurlLoop");
+    const double fetch_cpu = reporter.median_cpu("BM_HttpFetch");
     if (curl <= 0 || fetch <= 0) return 1;
-    std::printf(
-        "\nper GET of %zu bytes (median of 5 x %d): libcurl %.1f us, http_fetch %.1f us, "
-        "ratio %.2f (target 1.25)\n",
-        kPageSize, kRequests, curl, fetch, fetch / curl);
+    std::printf("\nper GET of %zu bytes, median of %d runs of %d GETs:\n", kPageSize, kRepetitions,
+                kRequests);
+    std::printf("  wall: libcurl %.1f us, http_fetch %.1f us, ratio %.2f (target 1.25)\n", curl,
+                fetch, fetch / curl);
+    std::printf("  cpu:  libcurl %.1f us, http_fetch %.1f us, ratio %.2f\n", curl_cpu, fetch_cpu,
+                fetch_cpu / curl_cpu);
     return 0;
 }
 

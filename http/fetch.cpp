@@ -15,8 +15,8 @@
 namespace tovmira {
 namespace {
 
-// The smallest and largest piece the body is read into (see read_body).
-constexpr std::size_t kSmallestPiece = 64 * 1024;
+// The smallest and largest piece the body is read into after the first (see read_body).
+constexpr std::size_t kSmallestPiece = 16 * 1024;
 constexpr std::size_t kLargestPiece = 8 * 1024 * 1024;
 
 // Owns one session, connection or request handle and closes it when it goes.
@@ -216,7 +216,10 @@ class Exchange {
             DWORD available = 0;
             if (!WinHttpQueryDataAvailable(request_.get(), &available) || available < 1) break;
             if (pieces.empty() || pieces.back().capacity() - pieces.back().size() < available) {
-                const std::size_t size = std::clamp(total, kSmallestPiece, kLargestPiece);
+                // The first piece fits the first read exactly: a body read at once is kept as
+                // it is, without a copy.
+                const std::size_t size =
+                    pieces.empty() ? 0 : std::clamp(total, kSmallestPiece, kLargestPiece);
                 pieces.emplace_back().reserve(std::max<std::size_t>(size, available));
             }
             ByteSet& piece = pieces.back();
@@ -232,6 +235,9 @@ class Exchange {
                 fail(FetchFailure::read_data);
                 break;
             }
+        }
+        if (pieces.size() == 1 && pieces.front().size() == pieces.front().capacity()) {
+            return std::move(pieces.front());
         }
         ByteSet body;
         body.reserve(total);

@@ -199,13 +199,14 @@ int on_prerequest(void* user, char*, char*, int, int) {
 }
 
 // Applies the proxy, the credentials and the method for the current hop's URL.
-void configure_hop(Request& r, const std::string& first_origin) {
+void configure_hop(Request& r) {
     CURL* e = r.easy.get();
     curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
     const std::string& proxy = is_https(r.url) ? r.proxy.for_https : r.proxy.for_http;
     curl_easy_setopt(e, CURLOPT_PROXY, proxy.c_str());  // "" never falls back to the environment
     if (proxy.empty()) curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-    bool same_origin = origin_of(r.url) == first_origin;
+    // The first hop goes to the server the credentials were given for.
+    bool same_origin = r.hops == 0 || origin_of(r.url) == origin_of(r.url_first);
     if (r.server_login.set && same_origin) {
         curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
         curl_easy_setopt(e, CURLOPT_USERNAME, r.server_login.user.c_str());
@@ -311,7 +312,6 @@ void join_caller_cookies(Request& r) {
 // engine carries the cookies set so far.
 bool start_next_hop(Request& r) {
     curl_multi_remove_handle(r.multi.get(), r.easy.get());
-    std::string first_origin = origin_of(r.url_first);
     bool to_get = (r.status == 303 && r.verb != "HEAD") ||
                   ((r.status == 301 || r.status == 302) && r.verb == "POST");
     if (to_get) {
@@ -332,7 +332,7 @@ bool start_next_hop(Request& r) {
     r.header_lines.clear();
     r.status = 0;
     r.last_activity = Clock::now();
-    configure_hop(r, first_origin);
+    configure_hop(r);
     join_caller_cookies(r);
     return curl_multi_add_handle(r.multi.get(), r.easy.get()) == CURLM_OK;
 }
@@ -469,7 +469,7 @@ BOOL WinHttpSendRequest(HINTERNET request, LPCWSTR headers, DWORD headers_length
              std::to_string(r->port) + r->target;
     r->url_first = r->url;
     configure_transfer(*r);
-    configure_hop(*r, origin_of(r->url));
+    configure_hop(*r);
     r->last_activity = Clock::now();
     if (curl_multi_add_handle(r->multi.get(), r->easy.get()) != CURLM_OK) return 0;
     if (!drive(*r, Goal::sent) && !(r->finished && r->result == CURLE_OK)) {
