@@ -2,6 +2,7 @@
 // authentication, and the layer's "http=" proxy form that leaves https direct.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "http/fetch.h"
@@ -132,6 +133,21 @@ TEST(HttpFetchProxyTest, ProxyThatIsNotListeningFailsTheSend) {
         EXPECT_EQ(server->connection_count(), 0u) << server->url("/");
     }
     trust_extra_ca_for_tests("");
+}
+
+// Without a proxy of its own the request goes direct, whatever the environment names.
+TEST(HttpFetchProxyTest, EnvironmentProxiesAreNeverUsed) {
+    RawHttpServer server(Reply::full(http_ok("direct")));
+    const std::string nobody = "http://127.0.0.1:" + std::to_string(testing::refused_port());
+    const char* names[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "all_proxy", "ALL_PROXY"};
+    for (const char* name : names) ::setenv(name, nobody.c_str(), 1);
+    ::setenv("no_proxy", "", 1);
+    const Text result = http_fetch(server.url("/"));
+    for (const char* name : names) ::unsetenv(name);
+    ::unsetenv("no_proxy");
+    EXPECT_EQ(result, "direct");
+    ASSERT_EQ(server.request_count(), 1u);
+    EXPECT_FALSE(came_through_proxy(server.requests()[0]));
 }
 
 // The session's proxy list names a proxy per scheme: "http=" serves http URLs only.
