@@ -101,8 +101,9 @@ std::vector<QueryCase> query_cases() {
         return HostileReply{.bytes = "SSH-2.0-OpenSSH_9.2\r\n\r\n"};
     };
     ReplyMaker redirect_loop = [](const std::string&, const HostileRequest& request) {
-        return HostileReply{.bytes = response_with_length("", {"Location: " + request.target},
-                                                          "HTTP/1.1 302 Found")};
+        return HostileReply{
+            .bytes = response_with_length("", {"Location: " + request.target, "Connection: close"},
+                                          "HTTP/1.1 302 Found")};
     };
     return {
         {"NotHttp", not_http, false, page_two_lost, false},

@@ -3,6 +3,7 @@
 #include "tests/hostile_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -124,6 +125,9 @@ struct HostileServer::State {
                 ::shutdown(fd, SHUT_WR);
                 drain(fd);
                 return;
+            case HostileReply::After::close_later:
+                pause(reply.piece_delay);
+                return;
             case HostileReply::After::stall:
                 drain(fd);
                 return;
@@ -166,6 +170,8 @@ HostileServer::HostileServer(HostileHandler handler) : state_(std::make_shared<S
         throw std::runtime_error("bind");
     }
     state_->port = ntohs(address.sin_port);
+    // A client that goes away between poll and accept must not leave accept waiting.
+    ::fcntl(state_->listen_fd, F_SETFL, ::fcntl(state_->listen_fd, F_GETFL) | O_NONBLOCK);
     state_->listener = std::thread([state = state_.get()] { state->listen_loop(); });
 }
 

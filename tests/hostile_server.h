@@ -19,6 +19,9 @@ struct HostileReply {
         close,    // the connection is closed once `bytes` are out
         stall,    // nothing more is sent; the connection stays open until the client leaves
         endless,  // `piece` is sent again and again, `piece_delay` apart, until the client leaves
+        // the connection is closed `piece_delay` after the bytes, unread requests and all: a
+        // server whose keep-alive ends just as the client sends its next request on it
+        close_later,
     };
     std::string bytes;  // sent verbatim as soon as the request head has arrived
     After after = After::close;
@@ -38,8 +41,9 @@ struct HostileRequest {
 // Produces the reply to each request; called on the server's threads.
 using HostileHandler = std::function<HostileReply(const HostileRequest&)>;
 
-// Listens on an ephemeral port from construction; one request per connection, each connection on
-// a thread of its own. The destructor stops every connection within about 50 ms.
+// Listens on an ephemeral port from construction; one request per connection (a reply that lets
+// the client keep the connection should say "Connection: close"), each connection on a thread
+// of its own. The destructor stops every connection within about 50 ms.
 class HostileServer {
   public:
     explicit HostileServer(HostileHandler handler);
