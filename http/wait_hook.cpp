@@ -18,7 +18,8 @@ std::function<bool()> set_wait_hook(std::function<bool()> hook) {
 
 bool run_wait_hook() {
     if (!installed_hook()) return true;
-    // A copy, so a hook that replaces itself (or nests a query that does) stays alive while it runs.
+    // A copy, so a hook that replaces itself (or nests a query that does) stays alive while it
+    // runs.
     std::function<bool()> hook = installed_hook();
     return hook();
 }

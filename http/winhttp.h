@@ -62,8 +62,7 @@ HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR proxy_name, LPCW
 HINTERNET WinHttpConnect(HINTERNET session, LPCWSTR server_name, INTERNET_PORT port,
                          DWORD reserved);
 HINTERNET WinHttpOpenRequest(HINTERNET connection, LPCWSTR verb, LPCWSTR object_name,
-                             LPCWSTR version, LPCWSTR referrer, LPCWSTR* accept_types,
-                             DWORD flags);
+                             LPCWSTR version, LPCWSTR referrer, LPCWSTR* accept_types, DWORD flags);
 BOOL WinHttpSetTimeouts(HINTERNET request, int resolve_ms, int connect_ms, int send_ms,
                         int receive_ms);
 BOOL WinHttpSetCredentials(HINTERNET request, DWORD target, DWORD scheme, LPCWSTR user,

@@ -31,9 +31,9 @@ TEST(WinHttpExchange, PlainGetSendsOnlyHostAndTheCallersHeaders) {
     EXPECT_EQ(result.raw_headers,
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\n");
     ASSERT_EQ(server.request_count(), 1u);
-    EXPECT_EQ(server.requests()[0].bytes, "GET /a/b?x=1&y=2 HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                              std::to_string(server.port()) +
-                                              "\r\nAccept: text/html\r\nX-One: 2\r\n\r\n");
+    EXPECT_EQ(server.requests()[0].bytes,
+              "GET /a/b?x=1&y=2 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                  "\r\nAccept: text/html\r\nX-One: 2\r\n\r\n");
 }
 
 TEST(WinHttpExchange, PostSendsTheBodyWithContentLengthOnly) {
@@ -43,13 +43,14 @@ TEST(WinHttpExchange, PostSendsTheBodyWithContentLengthOnly) {
     ASSERT_EQ(result.failed_at, Step::none);
     auto request = server.requests().at(0);
     EXPECT_EQ(request.request_line, "POST /post HTTP/1.1");
-    EXPECT_EQ(request.header_block(), "Host: 127.0.0.1:" + std::to_string(server.port()) +
-                                          "\r\nContent-Length: 5000\r\n");
+    EXPECT_EQ(request.header_block(),
+              "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\nContent-Length: 5000\r\n");
     EXPECT_EQ(request.body, body);
 }
 
 TEST(WinHttpExchange, RefusedPortFailsSend) {
-    auto result = exchange(to_u16("http://127.0.0.1:" + std::to_string(testing::refused_port()) + "/"));
+    auto result =
+        exchange(to_u16("http://127.0.0.1:" + std::to_string(testing::refused_port()) + "/"));
     EXPECT_EQ(result.failed_at, Step::send);
 }
 
