@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "http/test_hooks.h"
 #include "http/wait_hook.h"
 #include "http/winhttp.h"
 #include "http/winhttp_handles.h"
+#include "text/types.h"
 
 namespace tovmira {
 
@@ -148,9 +150,7 @@ void adopt_tunnel_refusal(Request& r) {
     r.result = CURLE_OK;
 }
 
-std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& r = *static_cast<Request*>(user);
-    std::size_t n = size * count;
+std::size_t take_header_line(Request& r, char* data, std::size_t n) {
     r.last_activity = Clock::now();
     std::string_view line(data, n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -174,9 +174,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     return n;
 }
 
-std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& r = *static_cast<Request*>(user);
-    std::size_t n = size * count;
+std::size_t take_body_bytes(Request& r, char* data, std::size_t n) {
     r.last_activity = Clock::now();
     if (r.follow_hop || r.redirect_refused) return n;  // a redirect's own body is dropped
     if (r.buffered() >= pause_threshold) {
@@ -189,6 +187,24 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     }
     r.received_body.append(data, n);
     return n;
+}
+
+// curl's callbacks. No exception may pass through curl: memory that runs out while a line or
+// body bytes are kept stops the program, as it does everywhere else.
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    try {
+        return take_header_line(*static_cast<Request*>(user), data, size * count);
+    } catch (const std::bad_alloc&) {
+        fatal_out_of_memory(size * count);
+    }
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    try {
+        return take_body_bytes(*static_cast<Request*>(user), data, size * count);
+    } catch (const std::bad_alloc&) {
+        fatal_out_of_memory(size * count);
+    }
 }
 
 int on_prerequest(void* user, char*, char*, int, int) {
