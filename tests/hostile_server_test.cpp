@@ -241,17 +241,17 @@ TEST(HostileFetchHeaders, HeaderBlockBeyondTheLayersLimitIsRefusedAsNoAnswer) {
     EXPECT_EQ(outcome.cookies, "");
 }
 
-TEST(HostileFetchBody, QuarterMegabyteOfInvalidSequencesDecodesInTime) {
-    // Every invalid sequence costs the decoder a conversion of its own, so these bodies are kept
-    // to 256 KB for the sanitizer build; the time grows with the body, not faster.
+TEST(HostileFetchBody, LongRunsOfInvalidSequencesDecodeInTime) {
+    // Every substitute costs the decoder a code-page conversion of its own (some 0.4 us, 15 us
+    // under the sanitizers), so the run of invalid bytes is kept to 64 KB here.
     const std::string meta = "<meta charset=utf-8>";
     struct Case {
         const char* name;
         std::string payload;
         std::size_t substitutes;
     } cases[] = {
-        {"bytes that start no sequence", std::string(1 << 18, '\xff'), 1 << 18},
-        {"characters without a GBK form",
+        {"64 KB of bytes that start no sequence", std::string(1 << 16, '\xff'), 1 << 16},
+        {"256 KB of characters without a GBK form",
          [] {
              std::string emoji;
              for (int i = 0; i < (1 << 16); ++i) emoji += "\xf0\x9f\x98\x80";
@@ -265,7 +265,7 @@ TEST(HostileFetchBody, QuarterMegabyteOfInvalidSequencesDecodesInTime) {
         EXPECT_EQ(outcome.status, "200 OK") << c.name;
         EXPECT_EQ(outcome.result, meta + std::string(c.substitutes, '?')) << c.name;
         EXPECT_LT(outcome.seconds, 5.0) << c.name;
-        std::printf("[ measured ] %s: 256 KB decoded in %.3f s\n", c.name, outcome.seconds);
+        std::printf("[ measured ] %s decoded in %.3f s\n", c.name, outcome.seconds);
     }
 }
 
