@@ -3,7 +3,8 @@
 //                         libcurl loop with a fresh easy handle per GET, 9 runs each taking
 //                         turns; prints the ratio of the medians
 //   http_bench --memory   one http_fetch of a 100 MB body in a child process of its own, with
-//                         and without response_body; prints each child's peak RSS
+//                         and without response_body, and once declared as UTF-8 so that it is
+//                         decoded too; prints each child's peak RSS
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "http/fetch.h"
@@ -145,8 +147,14 @@ int speed(int argc, char** argv) {
     return 0;
 }
 
+// The body declared as UTF-8 goes through the decoder as well.
+constexpr std::string_view kUtf8Declaration = "<meta charset=utf-8>";
+
+enum class MemoryRun { text, body, utf8 };
+
 // The memory child: one http_fetch of the big body from `port`, then its peak RSS.
-int fetch_child(const char* port, bool keep_body) {
+int fetch_child(const char* port, MemoryRun run) {
+    const bool keep_body = run == MemoryRun::body;
     const std::string url = std::string("http://127.0.0.1:") + port + "/big";
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -159,8 +167,10 @@ int fetch_child(const char* port, bool keep_body) {
     const double body_mb = static_cast<double>(kBigBody) / (1024 * 1024);
     const double peak_mb = after.ru_maxrss / 1024.0;
     const double growth_mb = (after.ru_maxrss - before.ru_maxrss) / 1024.0;
-    std::printf("%s: status %s, text %zu bytes, body %zu bytes\n",
-                keep_body ? "with response_body   " : "result text only     ", status.c_str(),
+    const char* name = run == MemoryRun::text   ? "result text only     "
+                       : run == MemoryRun::body ? "with response_body   "
+                                                : "declared utf-8, text ";
+    std::printf("%s: status %s, text %zu bytes, body %zu bytes\n", name, status.c_str(),
                 text.size(), body.size());
     std::printf(
         "  peak RSS %.1f MB (%.2fx the body), grown by %.1f MB during http_fetch "
@@ -170,11 +180,12 @@ int fetch_child(const char* port, bool keep_body) {
     return whole && peak_mb <= 3 * body_mb ? 0 : 1;
 }
 
-// Answers each connection with the big body, written from one small buffer, so the server
-// process itself stays small.
-void serve_big_body(int listen_fd, int connections) {
+// Answers one connection with the big body, written from one small buffer, so the server
+// process itself stays small; the body starts with `declaration`.
+void serve_big_body(int listen_fd, std::string_view declaration) {
     std::string chunk = page_of(1024 * 1024);
-    for (int served = 0; served < connections; ++served) {
+    chunk.replace(0, declaration.size(), declaration);
+    {
         int fd = ::accept(listen_fd, nullptr, nullptr);
         if (fd < 0) return;
         std::string head;
@@ -214,7 +225,7 @@ int memory(const char* program) {
                 kBigBody / (1024 * 1024));
     std::fflush(stdout);
     int failures = 0;
-    for (const char* mode : {"--fetch-text", "--fetch-body"}) {
+    for (const char* mode : {"--fetch-text", "--fetch-body", "--fetch-utf8"}) {
         std::string program_name = program;
         std::string mode_arg = mode;
         std::string port_arg = port;
@@ -224,10 +235,12 @@ int memory(const char* program) {
             std::perror("posix_spawn");
             return 1;
         }
-        serve_big_body(fd, 1);
+        const bool utf8 = mode_arg == "--fetch-utf8";
+        serve_big_body(fd, utf8 ? kUtf8Declaration : std::string_view());
         int status = 0;
         ::waitpid(child, &status, 0);
-        failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // The decoder's share is reported, not held to the bound of the fetch itself.
+        if (!utf8) failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     ::close(fd);
     return failures == 0 ? 0 : 1;
@@ -238,7 +251,8 @@ int memory(const char* program) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--memory") return memory(argv[0]);
-    if (mode == "--fetch-text" && argc > 2) return fetch_child(argv[2], false);
-    if (mode == "--fetch-body" && argc > 2) return fetch_child(argv[2], true);
+    if (mode == "--fetch-text" && argc > 2) return fetch_child(argv[2], MemoryRun::text);
+    if (mode == "--fetch-body" && argc > 2) return fetch_child(argv[2], MemoryRun::body);
+    if (mode == "--fetch-utf8" && argc > 2) return fetch_child(argv[2], MemoryRun::utf8);
     return speed(argc, argv);
 }
