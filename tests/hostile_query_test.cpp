@@ -164,6 +164,17 @@ std::vector<QueryCase> query_cases() {
              return bad_chunk_after(body, "</tbody>");
          },
          true, "查询失败：读不到页数", false},
+        {"CountingCutInsideThePageCount",
+         [](const std::string& body, const HostileRequest&) {
+             return bad_chunk_after(body, "pages:");
+         },
+         true, "查询失败：读不到页数", false},
+        {"CountingAnsweredWithAForeignPage",
+         [](const std::string&, const HostileRequest&) {
+             return HostileReply{.bytes = response_with_length(
+                                     "<html><body>系统维护中</body></html>", listing_headers)};
+         },
+         true, "查询失败：读不到页数", false},
         {"CountingCutByZeroByte",
          [](const std::string& body, const HostileRequest&) {
              return zero_byte_after(body, "</tbody>");
