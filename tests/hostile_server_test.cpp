@@ -295,16 +295,31 @@ void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
     EXPECT_EQ(server.endless_streams_open(), 0);
 }
 
-TEST(HostileFetchBody, EndlessSlowBodyIsCancelledByTheWaitHook) {
+TEST(HostileFetchEndless, SlowBodyIsCancelledByTheWaitHook) {
     expect_endless_body_cancelled(std::chrono::milliseconds(100));
 }
 
-TEST(HostileFetchBody, EndlessFastBodyIsCancelledByTheWaitHook) {
+TEST(HostileFetchEndless, FastBodyIsCancelledByTheWaitHook) {
     GTEST_SKIP() << "winhttp layer: while body bytes keep arriving less than 50 ms apart the wait "
                     "hook never runs (drive() restarts its 50 ms hook clock at every call and "
                     "returns as soon as a byte is buffered), so such a request cannot be "
                     "cancelled and the window cannot close; the server's 5 s limit ends it here";
     expect_endless_body_cancelled(std::chrono::milliseconds(2));
+}
+
+TEST(HostileFetchEndless, HeaderLineIsCancelledByTheWaitHook) {
+    // One byte every 10 ms never trips the idle limit, and the line stays far below the header
+    // size limit for minutes: only the wait hook can end it.
+    HostileServer server({.bytes = "HTTP/1.1 200 OK\r\nX-Slow: ",
+                          .after = HostileReply::After::endless,
+                          .piece = "a",
+                          .piece_delay = std::chrono::milliseconds(10)});
+    auto start = Clock::now();
+    ScopedWaitHook hook([&] { return Clock::now() - start < std::chrono::milliseconds(300); });
+    Outcome outcome = fetch(server.url());
+    EXPECT_LT(outcome.seconds, 1.5);
+    EXPECT_EQ(outcome.status, message(FetchFailure::receive_response));
+    EXPECT_EQ(outcome.result, "");
 }
 
 TEST(HostileFetchRedirects, ChainOverConnectionsTheServerClosesArrives) {
