@@ -1,6 +1,5 @@
 #include "app/query.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "app/history_paging.h"
@@ -39,16 +38,6 @@ Text final_status(int row_count, int failed_pages) {
         text += " 页读取失败"_gbk;
     }
     return text;
-}
-
-// Appends copies of the page's rows. The history grows by doubling: array_append reserves just
-// what one page needs, which would move the whole history again at every page.
-void append_rows(TextArray& history_rows, const TextArray& page_rows) {
-    if (history_rows.capacity() - history_rows.size() < page_rows.size()) {
-        history_rows.reserve(
-            std::max(2 * history_rows.capacity(), history_rows.size() + page_rows.size()));
-    }
-    array_append(history_rows, page_rows);
 }
 
 }  // namespace
@@ -114,7 +103,7 @@ void QueryRunner::run_query(std::uint64_t id) {
         // Rows of a page cut short are whole rows and still count; the status names the page.
         cut_page_rows(page_text, page_rows);
         if (!may_continue(id)) return;
-        if (array_count(page_rows) > 0) append_rows(history_rows, page_rows);
+        if (array_count(page_rows) > 0) array_append(history_rows, page_rows);
         // One event point per page, whatever the page held, so the window never goes stale.
         process_events();
         if (!may_continue(id)) return;

@@ -1,5 +1,7 @@
 #include "text/array.h"
 
+#include <algorithm>
+
 #include "text/fatal.h"
 #include "text/gbk_literal.h"
 
@@ -22,8 +24,10 @@ void array_append(TextArray& array, TextView text) {
 
 void array_append(TextArray& array, const TextArray& more) {
     // Appending an array to itself copies its members as they were before the call.
+    // Growth is geometric, so appending page after page stays linear in the rows.
     std::size_t count = more.size();
-    array.reserve(array.size() + count);
+    if (array.capacity() - array.size() < count)
+        array.reserve(std::max(2 * array.capacity(), array.size() + count));
     for (std::size_t i = 0; i < count; ++i) array.push_back(more[i]);
 }
 
