@@ -73,6 +73,30 @@ Text declared_name(const Text& body_text) {
     return regex.submatch_text(1, 1);
 }
 
+// Whether `bytes` is well-formed UTF-8: no stray, overlong or surrogate sequence.
+bool valid_utf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > bytes.size()) return false;
+        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            unsigned next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        static const unsigned smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 void check_outputs(const ResponseOutputs& out, const Text& block, std::string_view body) {
     // Only the spelling of "Set-Cookie" changes, and every one is spelled so.
     FUZZ_CHECK(equal_without_case(out.response_headers, block));
@@ -92,6 +116,10 @@ void check_outputs(const ResponseOutputs& out, const Text& block, std::string_vi
     std::string_view body_text = tovmira::fuzz::before_zero(body);
     Text name = declared_name(Text(body_text));
     if (name.empty() || name == "gbk" || name == "gb2312") FUZZ_CHECK(out.body_text == body_text);
+    // A page declared as UTF-8 comes out in GBK.
+    if (equal_without_case(name, "utf-8") && valid_utf8(body_text) &&
+        !body_text.starts_with("\xEF\xBB\xBF"))
+        FUZZ_CHECK(out.body_text == utf8_to_gbk(body_text));
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ struct Request : InternetHandle {
     std::size_t body_offset = 0;
     bool paused = false;
     std::chrono::steady_clock::time_point last_activity;
+    std::chrono::steady_clock::time_point last_hook;  // when the wait hook last ran
     curl_off_t last_upload = 0;
 
     std::size_t buffered() const { return received_body.size() - body_offset; }

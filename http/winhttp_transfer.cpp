@@ -284,6 +284,9 @@ void configure_transfer(Request& r) {
     curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // Every hop gets a connection of its own: no call keeps one for later, and a hop never goes
+    // out on a connection the server may be closing (curl's retries of those are few).
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // The tunnel's answer comes to on_header, which keeps it apart from the response.
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 0L);
@@ -376,10 +379,20 @@ bool goal_met(Request& r, Goal goal) {
     return false;
 }
 
+// Runs the wait hook; false (and the transfer failed) when it cancels.
+bool run_hook(Request& r) {
+    auto before = Clock::now();
+    bool go_on = run_wait_hook();
+    auto after = Clock::now();
+    r.last_activity += after - before;  // time spent in the hook is not the server's delay
+    r.last_hook = after;
+    if (!go_on) r.failed = true;
+    return go_on;
+}
+
 // Steps the transfer until `goal` is met (true) or it ends, fails, runs out of time or is
 // cancelled by the wait hook (false; `finished`/`failed` tell which).
 bool drive(Request& r, Goal goal) {
-    auto last_hook = Clock::now();
     for (;;) {
         if (r.failed) return false;
         int running = 0;
@@ -395,6 +408,9 @@ bool drive(Request& r, Goal goal) {
                 adopt_tunnel_refusal(r);
             }
         }
+        // The hook's clock runs across calls and is checked before the goal, so a body whose
+        // bytes keep coming still lets the hook run about every 50 ms, and cancel.
+        if (Clock::now() - r.last_hook >= hook_interval && !run_hook(r)) return false;
         if (goal_met(r, goal)) return true;
         if (r.finished) {
             if (goal == Goal::headers && r.follow_hop && r.result == CURLE_OK) {
@@ -419,16 +435,6 @@ bool drive(Request& r, Goal goal) {
             bool sending = uploaded < static_cast<curl_off_t>(r.body.size());
             auto limit = sending ? r.send_limit : r.receive_limit;
             if (limit.count() > 0 && now - r.last_activity >= limit) {
-                r.failed = true;
-                return false;
-            }
-        }
-        if (now - last_hook >= hook_interval) {
-            bool go_on = run_wait_hook();
-            auto after = Clock::now();
-            r.last_activity += after - now;  // time spent in the hook is not the server's delay
-            last_hook = after;
-            if (!go_on) {
                 r.failed = true;
                 return false;
             }
@@ -487,6 +493,7 @@ BOOL WinHttpSendRequest(HINTERNET request, LPCWSTR headers, DWORD headers_length
     configure_transfer(*r);
     configure_hop(*r);
     r->last_activity = Clock::now();
+    r->last_hook = r->last_activity;
     if (curl_multi_add_handle(r->multi.get(), r->easy.get()) != CURLM_OK) return 0;
     if (!drive(*r, Goal::sent) && !(r->finished && r->result == CURLE_OK)) {
         r->failed = true;

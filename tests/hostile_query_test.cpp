@@ -93,6 +93,9 @@ struct QueryCase {
     bool page_two_counted;  // whether page 2's rows are in the labels
 };
 
+// Test listings show the case by its name rather than as raw bytes.
+void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<QueryCase> query_cases() {
     const std::string no_answer = "查询失败：712 服务器未响应!";
     const std::string page_two_lost = "共 80 条净值记录，1 页读取失败";
@@ -333,9 +336,6 @@ TEST(HostileQueryPaging, SlowEndlessPageStopsWhenTheWindowCloses) {
 }
 
 TEST(HostileQueryPaging, FastEndlessPageStopsWhenTheWindowCloses) {
-    GTEST_SKIP() << "winhttp layer: a body whose bytes arrive less than 50 ms apart never lets "
-                    "the wait hook run, so closing the window cannot stop the request; the "
-                    "server's 5 s limit ends it here";
     expect_endless_page_stopped_by_closing(std::chrono::milliseconds(2));
 }
 

@@ -98,6 +98,9 @@ struct FetchCase {
     std::size_t requests = 1;  // requests the server saw
 };
 
+// Test listings show the case by its name rather than as raw bytes.
+void PrintTo(const FetchCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<FetchCase> fetch_cases() {
     const std::string no_answer = message(FetchFailure::receive_response);
     const std::string controls = "/next\x01\x02\x7f\tend";
@@ -300,10 +303,6 @@ TEST(HostileFetchEndless, SlowBodyIsCancelledByTheWaitHook) {
 }
 
 TEST(HostileFetchEndless, FastBodyIsCancelledByTheWaitHook) {
-    GTEST_SKIP() << "winhttp layer: while body bytes keep arriving less than 50 ms apart the wait "
-                    "hook never runs (drive() restarts its 50 ms hook clock at every call and "
-                    "returns as soon as a byte is buffered), so such a request cannot be "
-                    "cancelled and the window cannot close; the server's 5 s limit ends it here";
     expect_endless_body_cancelled(std::chrono::milliseconds(2));
 }
 
@@ -323,12 +322,6 @@ TEST(HostileFetchEndless, HeaderLineIsCancelledByTheWaitHook) {
 }
 
 TEST(HostileFetchRedirects, ChainOverConnectionsTheServerClosesArrives) {
-    GTEST_SKIP() << "winhttp layer: every hop goes out on the previous hop's kept connection; when "
-                    "the server closes it just then, curl retries on a fresh one, but it allows "
-                    "5 such retries per easy handle and the layer keeps one handle for all hops, "
-                    "so a chain of 6 or more such hops ends in 712 although every hop was "
-                    "answered (5 hops pass); closing each redirect's connection (or a fresh "
-                    "handle per hop) would mend it";
     // /loop -> /1 -> ... -> /6: each redirect has a length and no "Connection: close", and the
     // server closes its connection 30 ms later, unread request and all.
     HostileServer server([](const HostileRequest& request) {
