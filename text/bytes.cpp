@@ -1,6 +1,7 @@
 #include "text/bytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovmira {
 
@@ -9,8 +10,10 @@ ByteSet text_to_bytes(TextView text) {
 }
 
 Text bytes_to_text(ByteView bytes) {
-    auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    return Text(bytes.begin(), end);
+    // memchr and a block copy: pages run to megabytes, and a byte-wise copy showed per request.
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    const void* zero = bytes.empty() ? nullptr : std::memchr(data, 0, bytes.size());
+    return Text(data, zero ? static_cast<const char*>(zero) - data : bytes.size());
 }
 
 ByteSet blank_bytes(int n) {

@@ -53,6 +53,15 @@ MessageBox set_message_box(MessageBox message_box) {
 }
 
 void fatal_out_of_memory(std::size_t bytes) {
+    // Building the message allocates too; when memory runs out again while it is built, stop
+    // with a fixed message instead of recursing until the stack runs out.
+    static bool reporting = false;
+    if (reporting) {
+        static const char fixed[] = "out of memory\n";
+        std::fwrite(fixed, 1, sizeof fixed - 1, stderr);
+        std::_Exit(-1);
+    }
+    reporting = true;
     const Text& pattern = "分配 %d 字节内存失败!"_gbk;
     Text message = pattern.substr(0, pattern.find("%d"));
     message += std::to_string(bytes).c_str();
