@@ -10,7 +10,7 @@ namespace tovmira {
 namespace {
 
 struct CodeFree {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+    void operator()(const pcre2_code* code) const { pcre2_code_free(const_cast<pcre2_code*>(code)); }
 };
 struct CompileContextFree {
     void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
@@ -56,12 +56,41 @@ Code compile(std::span<const std::uint16_t> pattern, SearchOptions options) {
     return Code(pcre2_compile(units, pattern.size(), flags, &error, &error_offset, context.get()));
 }
 
+// The compiled patterns of this thread, the latest used first. A page is searched with the same
+// few patterns again and again, and compiling one costs more than searching a short subject.
+// Refused patterns are not kept.
+std::shared_ptr<const pcre2_code> compiled(std::span<const std::uint16_t> pattern,
+                                           SearchOptions options) {
+    struct Entry {
+        WideUnits pattern;
+        bool ignore_case;
+        bool multiline;
+        std::shared_ptr<const pcre2_code> code;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<Entry> cache;
+    for (auto entry = cache.begin(); entry != cache.end(); ++entry) {
+        if (entry->ignore_case == options.ignore_case && entry->multiline == options.multiline &&
+            std::ranges::equal(entry->pattern, pattern)) {
+            std::rotate(cache.begin(), entry, entry + 1);
+            return cache.front().code;
+        }
+    }
+    Code code = compile(pattern, options);
+    if (!code) return nullptr;
+    std::shared_ptr<const pcre2_code> shared(code.release(), CodeFree{});
+    if (cache.size() == kKept) cache.pop_back();
+    cache.insert(cache.begin(), {WideUnits(pattern.begin(), pattern.end()), options.ignore_case,
+                                 options.multiline, shared});
+    return shared;
+}
+
 }  // namespace
 
 std::optional<MatchBounds> search_pattern(std::span<const std::uint16_t> pattern,
                                           std::span<const std::uint16_t> subject,
                                           SearchOptions options) {
-    Code code = compile(pattern, options);
+    std::shared_ptr<const pcre2_code> code = compiled(pattern, options);
     if (!code) return std::nullopt;
     MatchData data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
     MatchContext context(pcre2_match_context_create(nullptr));

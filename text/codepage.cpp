@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace tovmira {
 namespace {
@@ -54,12 +56,48 @@ std::size_t invalid_utf8_length(std::string_view input) {
     return length;
 }
 
-// One iconv descriptor per conversion, opened for the call and closed on every path.
+// The iconv descriptors of one thread, one per direction, opened on first use and closed when
+// the thread ends. Opening a descriptor costs more than converting a short text, and a request
+// converts a dozen short texts.
+class DescriptorCache {
+  public:
+    DescriptorCache() = default;
+    DescriptorCache(const DescriptorCache&) = delete;
+    DescriptorCache& operator=(const DescriptorCache&) = delete;
+    ~DescriptorCache() {
+        for (const Entry& entry : entries_) iconv_close(entry.handle);
+    }
+
+    // The descriptor from `from` to `to` (both string literals), or (iconv_t)-1.
+    iconv_t get(const char* to, const char* from) {
+        for (const Entry& entry : entries_) {
+            if (std::strcmp(entry.to, to) == 0 && std::strcmp(entry.from, from) == 0) {
+                return entry.handle;
+            }
+        }
+        iconv_t handle = iconv_open(to, from);
+        if (handle != reinterpret_cast<iconv_t>(-1)) entries_.push_back({to, from, handle});
+        return handle;
+    }
+
+  private:
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t handle;
+    };
+    std::vector<Entry> entries_;
+};
+
+// One conversion over this thread's descriptor for its direction, which starts from the
+// initial shift state. Nothing a conversion calls converts again, so a descriptor is never
+// used by two conversions at once.
 class Converter {
   public:
-    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok()) iconv_close(handle_);
+    Converter(const char* to, const char* from) {
+        thread_local DescriptorCache cache;
+        handle_ = cache.get(to, from);
+        if (ok()) iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
