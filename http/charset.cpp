@@ -2,9 +2,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "regex/regex_object.h"
 #include "text/codepage.h"
@@ -115,11 +117,25 @@ class GbkSink {
     bool ended_ = false;
 };
 
+// Whether `subject` holds "<meta" in any letter case, looked for byte by byte. No character
+// outside ASCII matches those letters when case is ignored, so a subject without them cannot
+// match the pattern; a trail byte that looks like one only costs the full search.
+bool may_declare(TextView subject) {
+    constexpr std::string_view opening = "<meta";
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    auto found = std::search(subject.begin(), subject.end(), opening.begin(), opening.end(),
+                             [&](char a, char b) { return fold(a) == b; });
+    return found != subject.end();
+}
+
 }  // namespace
 
 std::optional<Text> declared_charset(TextView body_text) {
+    const Text subject = text_left(body_text, kDeclarationReach);
+    // Most pages declare nothing: the search would find nothing, so it need not run.
+    if (!may_declare(subject)) return Text();
     RegexObject regex;
-    if (!regex.create(kCharsetPattern, text_left(body_text, kDeclarationReach))) {
+    if (!regex.create(kCharsetPattern, subject)) {
         return std::nullopt;
     }
     return regex.submatch_text(1, 1);

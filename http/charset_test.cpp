@@ -23,6 +23,10 @@ TEST(DeclaredCharsetTest, FindsTheFirstMetaDeclaration) {
         {"<meta\ncharset=utf-8>", ""},  // '.' does not cross a line break
         {"charset=utf-8", ""},
         {"", ""},
+        // "<meta" behind a lead byte whose pair is invalid: the lead stands alone, the tag counts.
+        {"\x81<meta charset=utf-8>", "utf-8"},
+        {"<MeTa charset=koi8-r>", "koi8-r"},
+        {"<table><tr><td>meta charset=utf-8</td></tr></table>", ""},
     };
     for (const Case& c : cases) {
         const std::optional<Text> name = declared_charset(c.body);

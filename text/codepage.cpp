@@ -145,8 +145,30 @@ ByteSet ansi_to_wide(TextView text, bool omit_terminator) {
     Converter converter("UTF-16LE", kGbk);
     if (!converter.ok()) return wide;
     wide.reserve(text.size() * 2 + 2);
-    // Input that code page 936 does not define becomes U+FFFD, the replacement character.
-    converter.run(text, wide, std::string_view("\xFD\xFF", 2), invalid_gbk_length);
+    // ASCII bytes are their own UTF-16 units and are copied; only the runs of other characters
+    // go through iconv, which is far slower per byte. A run is cut where code page 936 reads
+    // the next character as ASCII: a lead byte of 0x81 to 0xFE takes the byte after it along,
+    // 0x80 (the euro sign) and 0xFF stand alone.
+    std::size_t at = 0;
+    while (at < text.size()) {
+        unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            wide.push_back(byte);
+            wide.push_back(0);
+            ++at;
+            continue;
+        }
+        std::size_t run_end = at;
+        while (run_end < text.size() && static_cast<unsigned char>(text[run_end]) >= 0x80) {
+            unsigned char lead = static_cast<unsigned char>(text[run_end]);
+            run_end += lead == 0x80 || lead == 0xFF ? 1 : 2;
+        }
+        run_end = std::min(run_end, text.size());
+        // Input that code page 936 does not define becomes U+FFFD, the replacement character.
+        converter.run(text.substr(at, run_end - at), wide, std::string_view("\xFD\xFF", 2),
+                      invalid_gbk_length);
+        at = run_end;
+    }
     if (!omit_terminator) {
         wide.push_back(0);
         wide.push_back(0);
@@ -163,10 +185,25 @@ Text wide_to_ansi(std::span<const std::uint8_t> wide) {
     Converter converter(kGbk, "UTF-16LE");
     if (!converter.ok()) return text;
     text.reserve(end * 2);
-    // A character that code page 936 cannot hold becomes "?", the platform's default character.
-    // Base characters and combining marks are kept as they are, not composed.
-    converter.run(std::string_view(reinterpret_cast<const char*>(wide.data()), end * 2), text, "?",
-                  invalid_utf16_length);
+    // Units below 0x80 are ASCII bytes and are copied; only the runs of other units go through
+    // iconv. A surrogate pair lies inside one run, so no character is cut.
+    auto unit = [&](std::size_t i) { return wide[2 * i] | wide[2 * i + 1] << 8; };
+    std::size_t at = 0;
+    while (at < end) {
+        if (unit(at) < 0x80) {
+            text.push_back(static_cast<char>(unit(at)));
+            ++at;
+            continue;
+        }
+        std::size_t run_end = at;
+        while (run_end < end && unit(run_end) >= 0x80) ++run_end;
+        // A character that code page 936 cannot hold becomes "?", the platform's default
+        // character. Base characters and combining marks are kept as they are, not composed.
+        converter.run(std::string_view(reinterpret_cast<const char*>(wide.data()) + 2 * at,
+                                       2 * (run_end - at)),
+                      text, "?", invalid_utf16_length);
+        at = run_end;
+    }
     return text;
 }
 
