@@ -142,6 +142,14 @@ void BM_TrimSpaces(benchmark::State& state) {
 }
 BENCHMARK(BM_TrimSpaces)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The floor of trim_spaces on a long text: copying the text once.
+void BM_CopyText(benchmark::State& state) {
+    Text text = mixed_text(static_cast<std::size_t>(state.range(0)) << 20);
+    for (auto _ : state) benchmark::DoNotOptimize(Text(text));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_CopyText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tovmira
 

@@ -22,27 +22,40 @@ bool is_space(TextView text, std::size_t offset, std::size_t width) {
 }  // namespace
 
 Text trim_spaces(TextView text) {
-    // One pass that remembers where the first and the last character that is not a space lie.
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        char byte = text[offset];
-        std::size_t width = 1;
-        if (is_lead(byte)) {
-            if (offset + 1 == text.size()) break;  // a malformed tail is dropped
-            width = 2;
-            if (byte == '\xA1' && text[offset + 1] == '\xA1') {
-                offset += 2;
-                continue;
-            }
-        } else if (byte == ' ') {
-            ++offset;
-            continue;
+    // Leading spaces, stepping over characters from the front.
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        if (text[begin] == ' ') {
+            ++begin;
+        } else if (begin + 1 < text.size() && text[begin] == '\xA1' && text[begin + 1] == '\xA1') {
+            begin += 2;
+        } else {
+            break;
         }
-        if (begin == text.size()) begin = offset;
-        offset += width;
-        end = offset;
+    }
+    // The end, found from the back so that a long piece is not walked twice. The byte after a
+    // byte below 0x80 always starts a character, so only the run of bytes of 0x80 or above
+    // before a place decides, by its parity, where the characters there lie.
+    auto lead_run_start = [&](std::size_t end) {  // first byte of the lead run ending at end
+        while (end > begin && is_lead(text[end - 1])) --end;
+        return end;
+    };
+    std::size_t end = text.size();
+    // A lone lead byte at the very end is a malformed tail and is dropped.
+    if (end > begin && (end - lead_run_start(end)) % 2 == 1) --end;
+    // `end` is a character boundary; step back over whole space characters.
+    while (end > begin) {
+        std::size_t width = 1;
+        if (is_lead(text[end - 1])) {
+            width = 2;  // a byte of 0x80 or above before a boundary ends a double-byte character
+        } else if (end - 1 > begin && is_lead(text[end - 2]) &&
+                   (end - 1 - lead_run_start(end - 1)) % 2 == 1) {
+            width = 2;  // a lead byte takes the byte below 0x80 after it as its second
+        }
+        bool space = width == 1 ? text[end - 1] == ' '
+                                : text[end - 2] == '\xA1' && text[end - 1] == '\xA1';
+        if (!space) break;
+        end -= width;
     }
     if (end <= begin) return {};
     return Text(text.substr(begin, end - begin));
