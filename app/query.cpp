@@ -103,7 +103,7 @@ void QueryRunner::run_query(std::uint64_t id) {
         // Rows of a page cut short are whole rows and still count; the status names the page.
         cut_page_rows(page_text, page_rows);
         if (!may_continue(id)) return;
-        if (array_count(page_rows) > 0) array_append(history_rows, page_rows);
+        if (array_count(page_rows) > 0) array_append(history_rows, std::move(page_rows));
         // One event point per page, whatever the page held, so the window never goes stale.
         process_events();
         if (!may_continue(id)) return;

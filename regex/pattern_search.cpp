@@ -10,7 +10,9 @@ namespace tovmira {
 namespace {
 
 struct CodeFree {
-    void operator()(const pcre2_code* code) const { pcre2_code_free(const_cast<pcre2_code*>(code)); }
+    void operator()(const pcre2_code* code) const {
+        pcre2_code_free(const_cast<pcre2_code*>(code));
+    }
 };
 struct CompileContextFree {
     void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }

@@ -94,7 +94,9 @@ struct QueryCase {
 };
 
 // Test listings show the case by its name rather than as raw bytes.
-void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const QueryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::vector<QueryCase> query_cases() {
     const std::string no_answer = "查询失败：712 服务器未响应!";

@@ -99,7 +99,9 @@ struct FetchCase {
 };
 
 // Test listings show the case by its name rather than as raw bytes.
-void PrintTo(const FetchCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FetchCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::vector<FetchCase> fetch_cases() {
     const std::string no_answer = message(FetchFailure::receive_response);

@@ -1,5 +1,7 @@
 #include "text/array.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "text/fatal.h"
@@ -29,6 +31,14 @@ void array_append(TextArray& array, const TextArray& more) {
     if (array.capacity() - array.size() < count)
         array.reserve(std::max(2 * array.capacity(), array.size() + count));
     for (std::size_t i = 0; i < count; ++i) array.push_back(more[i]);
+}
+
+void array_append(TextArray& array, TextArray&& more) {
+    if (&more == &array) return array_append(array, static_cast<const TextArray&>(more));
+    std::size_t count = more.size();
+    if (array.capacity() - array.size() < count)
+        array.reserve(std::max(2 * array.capacity(), array.size() + count));
+    for (Text& member : more) array.push_back(std::move(member));
 }
 
 void array_clear(TextArray& array) {

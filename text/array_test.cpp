@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 #include "text/gbk_literal.h"
@@ -32,6 +34,25 @@ TEST(TextArrayOps, AppendCopiesAndNumbersFromOne) {
 
     array_clear(array);
     EXPECT_EQ(array_count(array), 0);
+}
+
+// Moving a page's members onto the history keeps their order; moving an array onto itself
+// doubles it as copying does.
+TEST(TextArrayOps, MovingAppendKeepsOrderAndSelfAppendDoubles) {
+    TextArray history;
+    TextArray page;
+    for (const char* row : {"a", "b"}) array_append(page, row);
+    array_append(history, std::move(page));
+    array_clear(page);
+    for (const char* row : {"c", "d", "e"}) array_append(page, row);
+    array_append(history, std::move(page));
+    ASSERT_EQ(array_count(history), 5);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(array_at(history, i), Text(1, static_cast<char>('a' + i - 1)));
+    array_append(history, std::move(history));
+    ASSERT_EQ(array_count(history), 10);
+    EXPECT_EQ(array_at(history, 6), "a");
+    EXPECT_EQ(array_at(history, 10), "e");
 }
 
 // The message reaches standard error in UTF-8.

@@ -39,13 +39,20 @@ int text_between_all(TextView source, TextView left_marker, TextView right_marke
         int right_at = find_text(source, right_marker, piece_start, ignore_case);
         if (right_at == -1) break;
         search_from = piece_start;
-        Text piece = text_concat(
-            options.prefix,
-            trim_spaces(TextView(source).substr(static_cast<std::size_t>(piece_start) - 1,
-                                                static_cast<std::size_t>(right_at - piece_start))),
-            options.suffix);
-        if (!piece.empty()) {
-            if (options.keep_left_marker) piece.insert(0, left_marker);
+        const TextView trimmed =
+            trimmed_view(TextView(source).substr(static_cast<std::size_t>(piece_start) - 1,
+                                                 static_cast<std::size_t>(right_at - piece_start)));
+        const std::size_t piece_size =
+            options.prefix.size() + trimmed.size() + options.suffix.size();
+        if (piece_size > 0) {
+            // The piece is built in one allocation: markers kept, prefix, text, suffix.
+            Text piece;
+            piece.reserve(piece_size + (options.keep_left_marker ? left_marker.size() : 0) +
+                          (options.keep_right_marker ? right_marker.size() : 0));
+            if (options.keep_left_marker) piece.append(left_marker);
+            piece.append(options.prefix);
+            piece.append(trimmed);
+            piece.append(options.suffix);
             if (options.keep_right_marker) piece.append(right_marker);
             if (options.max_length != 0) {
                 if (text_length(piece) < options.max_length) array_append(pieces, piece);

@@ -21,7 +21,7 @@ bool is_space(TextView text, std::size_t offset, std::size_t width) {
 
 }  // namespace
 
-Text trim_spaces(TextView text) {
+TextView trimmed_view(TextView text) {
     // Leading spaces, stepping over characters from the front.
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -52,13 +52,17 @@ Text trim_spaces(TextView text) {
                    (end - 1 - lead_run_start(end - 1)) % 2 == 1) {
             width = 2;  // a lead byte takes the byte below 0x80 after it as its second
         }
-        bool space = width == 1 ? text[end - 1] == ' '
-                                : text[end - 2] == '\xA1' && text[end - 1] == '\xA1';
+        bool space =
+            width == 1 ? text[end - 1] == ' ' : text[end - 2] == '\xA1' && text[end - 1] == '\xA1';
         if (!space) break;
         end -= width;
     }
     if (end <= begin) return {};
-    return Text(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
+}
+
+Text trim_spaces(TextView text) {
+    return Text(trimmed_view(text));
 }
 
 Text remove_spaces(TextView text) {

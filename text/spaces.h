@@ -8,6 +8,8 @@ namespace tovmira {
 
 // The text without the runs of spaces at its start and end.
 Text trim_spaces(TextView text);
+// The same, as a view into `text`.
+TextView trimmed_view(TextView text);
 // The text without any of its spaces.
 Text remove_spaces(TextView text);
 
