@@ -1,12 +1,15 @@
 // Times a whole query over the local fake fund service against the floor of plain sequential
 // GETs of the same pages, counts event dispatches per page, and reports peak memory.
 //   query_bench            speed: 150 pages of 40 rows against libcurl, bare sockets and
-//                          http_fetch alone, median of 5 runs each
+//                          http_fetch alone, 15 rounds taking turns; the median wall time and
+//                          the median CPU time of the whole process (the server included, the
+//                          same for every contender), which a busy machine disturbs less
 //   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -31,6 +34,26 @@ using tovmira::testing::FakeFundService;
 
 double milliseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process, all threads, in milliseconds.
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Wall and process CPU time of one run of `work`.
+struct Timing {
+    double wall_ms;
+    double cpu_ms;
+};
+template <class Work>
+Timing time_of(Work&& work) {
+    const double cpu_start = process_cpu_ms();
+    const Clock::time_point start = Clock::now();
+    work();
+    return {milliseconds_since(start), process_cpu_ms() - cpu_start};
 }
 
 double median(std::vector<double> values) {
@@ -125,32 +148,48 @@ int speed() {
     std::vector<std::string> addresses;
     for (const std::string& target : targets) addresses.push_back(host + target);
 
-    std::vector<double> query_times, curl_times, socket_times, fetch_times;
+    constexpr int rounds = 15;
+    std::vector<double> query_wall, curl_wall, socket_wall, fetch_wall;
+    std::vector<double> query_cpu, curl_cpu, socket_cpu, fetch_cpu;
     QueryRun last{};
-    for (int round = 0; round < 5; ++round) {
-        Clock::time_point start = Clock::now();
-        for (const std::string& target : targets) raw_get(port, target);
-        socket_times.push_back(milliseconds_since(start));
+    for (int round = 0; round < rounds; ++round) {
+        Timing t = time_of([&] {
+            for (const std::string& target : targets) raw_get(port, target);
+        });
+        socket_wall.push_back(t.wall_ms);
+        socket_cpu.push_back(t.cpu_ms);
 
-        start = Clock::now();
-        for (const std::string& address : addresses) curl_get(address);
-        curl_times.push_back(milliseconds_since(start));
+        t = time_of([&] {
+            for (const std::string& address : addresses) curl_get(address);
+        });
+        curl_wall.push_back(t.wall_ms);
+        curl_cpu.push_back(t.cpu_ms);
 
-        start = Clock::now();
-        for (const std::string& address : addresses) tovmira::http_fetch(address, {.method = 0});
-        fetch_times.push_back(milliseconds_since(start));
+        t = time_of([&] {
+            for (const std::string& address : addresses)
+                tovmira::http_fetch(address, {.method = 0});
+        });
+        fetch_wall.push_back(t.wall_ms);
+        fetch_cpu.push_back(t.cpu_ms);
 
-        last = run_query(service);
-        query_times.push_back(last.milliseconds);
+        t = time_of([&] { last = run_query(service); });
+        query_wall.push_back(t.wall_ms);
+        query_cpu.push_back(t.cpu_ms);
     }
-    double query = median(query_times), curl = median(curl_times), sockets = median(socket_times);
-    std::printf("query of %d pages (%zu requests): %.1f ms (median of 5)\n", pages, targets.size(),
-                query);
-    std::printf("floor, libcurl loop, 151 fresh easy handles: %.1f ms -> ratio %.2f\n", curl,
-                query / curl);
-    std::printf("floor, bare sockets, 151 fresh connections: %.1f ms -> ratio %.2f\n", sockets,
-                query / sockets);
-    std::printf("http_fetch alone, the same 151 GETs: %.1f ms\n", median(fetch_times));
+    auto report = [](const char* what, const std::vector<double>& wall,
+                     const std::vector<double>& cpu, const std::vector<double>& query_wall,
+                     const std::vector<double>& query_cpu) {
+        std::printf("%-46s wall %6.1f ms (query / it %.2f)   cpu %6.1f ms (query / it %.2f)\n",
+                    what, median(wall), median(query_wall) / median(wall), median(cpu),
+                    median(query_cpu) / median(cpu));
+    };
+    std::printf("%d pages (%zu requests), median of %d rounds:\n", pages, targets.size(), rounds);
+    report("the query", query_wall, query_cpu, query_wall, query_cpu);
+    report("floor, libcurl loop, 151 fresh easy handles", curl_wall, curl_cpu, query_wall,
+           query_cpu);
+    report("floor, bare sockets, 151 fresh connections", socket_wall, socket_cpu, query_wall,
+           query_cpu);
+    report("http_fetch alone, the same 151 GETs", fetch_wall, fetch_cpu, query_wall, query_cpu);
     std::printf("event dispatches: %ld for %d pages (%.1f a page); status: %s\n", last.dispatches,
                 pages, static_cast<double>(last.dispatches) / pages, last.status.c_str());
     return last.dispatches >= pages ? 0 : 1;

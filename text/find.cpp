@@ -43,8 +43,7 @@ class Finder {
         known_start_ = from;
         std::size_t position = from;
         while (true) {
-            std::size_t candidate =
-                ignore_case_ ? next_folded(position) : text_.find(sought_, position);
+            std::size_t candidate = ignore_case_ ? next_folded(position) : next_exact(position);
             if (candidate == npos) return npos;
             if (starts_character(candidate) && !is_malformed_tail(candidate)) return candidate;
             position = candidate + 1;
@@ -64,6 +63,15 @@ class Finder {
         // When the candidate is not a start, the byte before it is one.
         known_start_ = starts ? candidate : candidate - 1;
         return starts;
+    }
+
+    // The next place of `sought` at offset `from` or later, or npos. glibc's memmem skips ahead
+    // by a table of byte pairs, where a search for the first byte stops at every frequent one.
+    std::size_t next_exact(std::size_t from) const {
+        if (from > text_.size() || text_.size() - from < sought_.size()) return npos;
+        const void* found =
+            memmem(text_.data() + from, text_.size() - from, sought_.data(), sought_.size());
+        return found ? static_cast<const char*>(found) - text_.data() : npos;
     }
 
     // The folded search anchors on a byte of `sought` that has no case, when there is one, so a
