@@ -145,6 +145,64 @@ TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
               "/f10/F10DataApi.aspx?type=lsjz&code=110011&page=4&per=40");
 }
 
+// What the window shows for a code typed with a space and an '&', a page that fails, a fund the
+// service does not know and a counting request that fails: the code goes out as typed, and the
+// status line says what was and was not read.
+TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<testing::HistoryDay> history;
+        int failed_page;     // 0: none
+        int failed_request;  // 0: none
+        const char* target;  // the counting request's target
+        const char* status;
+        bool all_dashes;
+    } cases[] = {
+        {"space and ampersand", " 000&1 ", generate_history(90, 2), 0, 0,
+         "/f10/F10DataApi.aspx?type=lsjz&code=%20000&1%20&page=1&per=40", "共 90 条净值记录",
+         false},
+        {"failed middle page", "000001", generate_history(120, 3), 2, 0,
+         "/f10/F10DataApi.aspx?type=lsjz&code=000001&page=1&per=40",
+         "共 80 条净值记录，1 页读取失败", false},
+        {"unknown fund",
+         "999999",
+         {},
+         0,
+         0,
+         "/f10/F10DataApi.aspx?type=lsjz&code=999999&page=1&per=40",
+         "没有找到该基金的净值记录",
+         true},
+        {"counting request fails", "", generate_history(50), 0, 1,
+         "/f10/F10DataApi.aspx?type=lsjz&code=&page=1&per=40",
+         "查询失败：500 Internal Server Error", true},
+    };
+    for (const Case& c : cases) {
+        FakeFundService service(c.history);
+        if (c.failed_page != 0) service.fail_page(c.failed_page, PageFailure::server_error);
+        if (c.failed_request != 0)
+            service.fail_request(c.failed_request, PageFailure::server_error);
+        MainWindow window{Text(service.url_prefix())};
+        WindowSeams seams(window);
+        window.show();
+        find<QLineEdit>(window, fund_code_edit_name)->setText(QString::fromUtf8(c.code));
+        QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
+
+        ASSERT_FALSE(service.request_targets().empty()) << c.name;
+        EXPECT_EQ(service.request_targets().front(), c.target) << c.name;
+        EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), c.status)
+            << c.name;
+        if (c.all_dashes) {
+            EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, "--")) << c.name;
+            continue;
+        }
+        std::vector<testing::HistoryDay> counted = c.history;
+        if (c.failed_page != 0)  // page 2 holds rows 41 to 80
+            counted.erase(counted.begin() + 40, counted.begin() + 80);
+        expect_labels_match(shown_labels(window), count_independently(counted));
+    }
+}
+
 TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     FakeFundService service(generate_history(120, 4));
     service.set_slow_delay(std::chrono::milliseconds(3000));
