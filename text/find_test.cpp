@@ -67,6 +67,19 @@ TEST(FindText, Table) {
         {"malformed tail ends the scan", "ab\x81", "\x81", 1, false, -1},
         {"lead byte before its trail is found", "ab\x81z", "\x81", 1, false, 3},
         {"second byte equal to sought after tail", "\x81", "\x81", 1, false, -1},
+        // Folding covers every byte, second bytes of double-byte characters too.
+        {"fold reaches a second byte",
+         "\x81"
+         "a",
+         "\x81"
+         "A",
+         1, true, 1},
+        {"no fold of a second byte",
+         "\x81"
+         "a",
+         "\x81"
+         "A",
+         1, false, -1},
     };
     for (const FindCase& c : cases) {
         EXPECT_EQ(find_text(c.text, c.sought, c.start, c.ignore_case), c.expected) << c.name;
@@ -137,6 +150,12 @@ TEST(ReplaceText, Table) {
          "\x81"
          "A-b"},
         {"malformed tail kept", "a-\x81", "-", "+", true, "a+\x81"},
+        {"fold reaches a second byte",
+         "\x81"
+         "a",
+         "\x81"
+         "A",
+         "x", false, "x"},
         {"restart after match steps fresh",
          "x\x81"
          "A",
