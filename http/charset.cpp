@@ -10,13 +10,11 @@
 
 #include "regex/regex_object.h"
 #include "text/codepage.h"
-#include "text/slice.h"
 
 namespace tovmira {
 namespace {
 
 constexpr TextView kCharsetPattern = "<meta.+?charset=[^\\w]?([-\\w]+)";
-constexpr int kDeclarationReach = 1024;
 
 // Names whose meaning on the desktop differs from iconv's reading of the same name.
 struct CharsetAlias {
@@ -34,13 +32,13 @@ constexpr std::array<CharsetAlias, 8> kAliases = {{
     {"ks_c_5601-1987", "CP949"},
 }};
 
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
 bool equal_without_case(TextView a, TextView b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+    return std::ranges::equal(a, b,
+                              [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 Text iconv_name_of(TextView charset) {
@@ -122,16 +120,15 @@ class GbkSink {
 // match the pattern; a trail byte that looks like one only costs the full search.
 bool may_declare(TextView subject) {
     constexpr std::string_view opening = "<meta";
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     auto found = std::search(subject.begin(), subject.end(), opening.begin(), opening.end(),
-                             [&](char a, char b) { return fold(a) == b; });
+                             [](char a, char b) { return ascii_lower(a) == b; });
     return found != subject.end();
 }
 
 }  // namespace
 
 std::optional<Text> declared_charset(TextView body_text) {
-    const Text subject = text_left(body_text, kDeclarationReach);
+    const TextView subject = body_text.substr(0, kDeclarationReach);
     // Most pages declare nothing: the search would find nothing, so it need not run.
     if (!may_declare(subject)) return Text();
     RegexObject regex;

@@ -2,12 +2,16 @@
 // and decoding body bytes from such a set into GBK text: decode_charset(body, "utf-8").
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "text/bytes.h"
 #include "text/types.h"
 
 namespace tovmira {
+
+// How far into the body text a declaration is looked for, in bytes.
+inline constexpr std::size_t kDeclarationReach = 1024;
 
 // The name declared by the first "<meta.+?charset=[^\w]?([-\w]+)" in the first 1024 bytes of
 // `body_text`, case ignored: the empty text when nothing matches; nullopt when the search could

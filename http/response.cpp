@@ -63,7 +63,7 @@ ResponseOutputs read_response_headers(Text header_block) {
 Text read_body_text(ByteView body) {
     // The declaration is looked for in the text's first bytes only, so the whole text is made
     // once, after it is known whether it will be decoded instead.
-    const ByteView head = body.first(std::min<std::size_t>(body.size(), 4096));
+    const ByteView head = body.first(std::min(body.size(), kDeclarationReach));
     const std::optional<Text> charset = declared_charset(bytes_to_text(head));
     if (!charset) return bytes_to_text(body);
     Text text;

@@ -1,13 +1,22 @@
 #include "text/array.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 
 #include "text/fatal.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {
+namespace {
+
+// Room for `count` more members. Growth is geometric, so appending page after page stays linear
+// in the rows.
+void make_room(TextArray& array, std::size_t count) {
+    if (array.capacity() - array.size() < count)
+        array.reserve(std::max(2 * array.capacity(), array.size() + count));
+}
+
+}  // namespace
 
 int array_count(const TextArray& array) {
     return static_cast<int>(array.size());
@@ -26,18 +35,14 @@ void array_append(TextArray& array, TextView text) {
 
 void array_append(TextArray& array, const TextArray& more) {
     // Appending an array to itself copies its members as they were before the call.
-    // Growth is geometric, so appending page after page stays linear in the rows.
     std::size_t count = more.size();
-    if (array.capacity() - array.size() < count)
-        array.reserve(std::max(2 * array.capacity(), array.size() + count));
+    make_room(array, count);
     for (std::size_t i = 0; i < count; ++i) array.push_back(more[i]);
 }
 
 void array_append(TextArray& array, TextArray&& more) {
     if (&more == &array) return array_append(array, static_cast<const TextArray&>(more));
-    std::size_t count = more.size();
-    if (array.capacity() - array.size() < count)
-        array.reserve(std::max(2 * array.capacity(), array.size() + count));
+    make_room(array, more.size());
     for (Text& member : more) array.push_back(std::move(member));
 }
 

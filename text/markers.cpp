@@ -13,13 +13,9 @@ namespace tovmira {
 
 Text text_between(TextView source, TextView left_marker, TextView right_marker, int start_position,
                   bool ignore_case) {
-    // A marker without a '#' holds no "#引号" placeholder and is used as it is.
-    auto expand = [](TextView marker) {
-        if (marker.find('#') == TextView::npos) return Text(marker);
-        return replace_text(marker, "#引号"_gbk, "\"");
-    };
-    Text left = expand(left_marker);
-    Text right = expand(right_marker);
+    const Text& quote_placeholder = "#引号"_gbk;
+    Text left = replace_text(left_marker, quote_placeholder, "\"");
+    Text right = replace_text(right_marker, quote_placeholder, "\"");
     int piece_start = find_text(source, left, start_position, ignore_case);
     if (piece_start == -1) return {};
     piece_start += text_length(left);
