@@ -43,8 +43,20 @@ void count_row(WeekdayTally& tally, TextView row) {
     if (date == null_date) return;
     DayCounters day = counters_of(tally, weekday_of(date));
     if (day.rise == nullptr) return;
-    if (find_text(row, "tor bold red") >= 1) ++*day.rise;
-    if (find_text(row, "tor bold grn") >= 1) ++*day.fall;
+    // A row rises when "tor bold red" is in it and falls when "tor bold grn" is; one walk over
+    // the places of their common start finds both. The walk steps on from the byte after each
+    // place, which starts a character because the place starts with an ASCII letter.
+    constexpr TextView kChangeClass = "tor bold ";
+    bool rises = false;
+    bool falls = false;
+    for (int at = find_text(row, kChangeClass); at != -1;
+         at = find_text(row, kChangeClass, at + 1)) {
+        const TextView colour = row.substr(static_cast<std::size_t>(at) - 1 + kChangeClass.size());
+        rises = rises || colour.starts_with("red");
+        falls = falls || colour.starts_with("grn");
+    }
+    if (rises) ++*day.rise;
+    if (falls) ++*day.fall;
 }
 
 WeekdayTally tally_rows(const TextArray& history_rows) {

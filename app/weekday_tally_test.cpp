@@ -8,9 +8,10 @@
 namespace tovmira {
 namespace {
 
-// A row as the paging cuts it: "日期", the first cell's content and the rest of the cells.
+// A row as the paging cuts it: "日期", the first cell's content and the rest of the cells, the
+// rest taken as GBK bytes.
 Text row(std::string_view date, std::string_view rest) {
-    return utf8_to_gbk("日期" + std::string(date) + "</td>" + std::string(rest));
+    return utf8_to_gbk("日期" + std::string(date) + "</td>") + Text(rest);
 }
 
 TEST(ShareText, RoundsToTwoDecimalsAndMarksEmptyWeekdays) {
@@ -41,6 +42,13 @@ TEST(CountRow, CountsMarkersOnWeekdaysOnly) {
         {"2020-04-26", "tor bold grn", {}},  // Sunday
         {"2020-04-20", "Tor Bold Red", {}},  // markers are exact
         {"2020-04-20", "tor  bold red", {}},
+        {"2020-04-21", "tor bold tor bold grn", {.tue_fall = 1}},  // a start inside a start
+        {"2020-04-22", "tor bold grn tor bold red", {.wed_rise = 1, .wed_fall = 1}},
+        {"2020-04-23", "tor bold bck tor bold red", {.thu_rise = 1}},
+        {"2020-04-24", "tor bold re", {}},  // cut off at the end of the row
+        // After a lead byte, the 't' is that character's second byte, not a marker.
+        {"2020-04-20", "\xB0tor bold red", {}},
+        {"2020-04-20", "\xB0\xB0tor bold red", {.mon_rise = 1}},
         {"not a date", "tor bold red", {}},  // unreadable: counted nowhere
         {"", "tor bold grn", {}},
         {"2020-02-30", "tor bold red", {}},

@@ -5,6 +5,8 @@
 //                          the median CPU time of the whole process (the server included, the
 //                          same for every contender), which a busy machine disturbs less
 //   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
+//   query_bench --only query|curl|fetch|sockets
+//                          that contender alone, 15 rounds, for a profiler such as callgrind
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -137,42 +139,75 @@ long max_rss_kilobytes() {
     return usage.ru_maxrss;
 }
 
-int speed() {
-    constexpr int pages = 150;
-    FakeFundService service(tovmira::testing::generate_history(pages * 40));
-    std::string prefix = service.url_prefix();
-    std::uint16_t port = port_of(prefix);
-    std::string host = prefix.substr(0, prefix.find("/f10/"));
-    std::vector<std::string> targets = query_targets(pages);
+constexpr int kPages = 150;
+constexpr int kRounds = 15;
 
+// The four contenders over one fake service: each fetches the same 151 pages once.
+struct Contenders {
+    Contenders()
+        : service(tovmira::testing::generate_history(kPages * 40)),
+          port(port_of(service.url_prefix())),
+          targets(query_targets(kPages)) {
+        std::string prefix = service.url_prefix();
+        std::string host = prefix.substr(0, prefix.find("/f10/"));
+        for (const std::string& target : targets) addresses.push_back(host + target);
+    }
+    void sockets() const {
+        for (const std::string& target : targets) raw_get(port, target);
+    }
+    void curl() const {
+        for (const std::string& address : addresses) curl_get(address);
+    }
+    void fetch() const {
+        for (const std::string& address : addresses) tovmira::http_fetch(address, {.method = 0});
+    }
+    QueryRun query() const { return run_query(service); }
+
+    FakeFundService service;
+    std::uint16_t port;
+    std::vector<std::string> targets;
     std::vector<std::string> addresses;
-    for (const std::string& target : targets) addresses.push_back(host + target);
+};
 
-    constexpr int rounds = 15;
+int only(const std::string& name) {
+    Contenders contenders;
+    std::vector<double> wall;
+    for (int round = 0; round < kRounds; ++round) {
+        Timing t = time_of([&] {
+            if (name == "query") contenders.query();
+            if (name == "curl") contenders.curl();
+            if (name == "fetch") contenders.fetch();
+            if (name == "sockets") contenders.sockets();
+        });
+        wall.push_back(t.wall_ms);
+    }
+    std::printf("%s alone: median wall %.1f ms over %d rounds\n", name.c_str(), median(wall),
+                kRounds);
+    return 0;
+}
+
+int speed() {
+    Contenders contenders;
+    const int pages = kPages;
+    const std::vector<std::string>& targets = contenders.targets;
+    const int rounds = kRounds;
     std::vector<double> query_wall, curl_wall, socket_wall, fetch_wall;
     std::vector<double> query_cpu, curl_cpu, socket_cpu, fetch_cpu;
     QueryRun last{};
     for (int round = 0; round < rounds; ++round) {
-        Timing t = time_of([&] {
-            for (const std::string& target : targets) raw_get(port, target);
-        });
+        Timing t = time_of([&] { contenders.sockets(); });
         socket_wall.push_back(t.wall_ms);
         socket_cpu.push_back(t.cpu_ms);
 
-        t = time_of([&] {
-            for (const std::string& address : addresses) curl_get(address);
-        });
+        t = time_of([&] { contenders.curl(); });
         curl_wall.push_back(t.wall_ms);
         curl_cpu.push_back(t.cpu_ms);
 
-        t = time_of([&] {
-            for (const std::string& address : addresses)
-                tovmira::http_fetch(address, {.method = 0});
-        });
+        t = time_of([&] { contenders.fetch(); });
         fetch_wall.push_back(t.wall_ms);
         fetch_cpu.push_back(t.cpu_ms);
 
-        t = time_of([&] { last = run_query(service); });
+        t = time_of([&] { last = contenders.query(); });
         query_wall.push_back(t.wall_ms);
         query_cpu.push_back(t.cpu_ms);
     }
@@ -208,5 +243,6 @@ int memory() {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--memory") return memory();
+    if (argc > 2 && std::string(argv[1]) == "--only") return only(argv[2]);
     return speed();
 }

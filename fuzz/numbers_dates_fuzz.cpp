@@ -1,8 +1,8 @@
 // Fuzzes the number and date conversions against plain reference readings and writings:
-// half_width_fold, text_to_integer and text_to_date over arbitrary texts, number_to_text over
-// every double (exact decimal digits rounded to 13, halves up), round_to's IEEE steps and the
-// two-decimal texts the shares are shown as, weekday_of for every double, and valid dates written
-// in the service's and the user's forms read back to their day and weekday.
+// half_width_fold (and its view), text_to_integer and text_to_date over arbitrary texts,
+// number_to_text over every double (exact decimal digits rounded to 13, halves up), round_to's IEEE
+// steps and the two-decimal texts the shares are shown as, weekday_of for every double, and valid
+// dates written in the service's and the user's forms read back to their day and weekday.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -73,6 +73,8 @@ int reference_integer(std::string_view text) {
 
 void check_integer(std::string_view text, int value) {
     FUZZ_CHECK(std::string_view(half_width_fold(text)) == reference_fold(text));
+    Text storage;
+    FUZZ_CHECK(half_width_view(text, storage) == reference_fold(text));
     FUZZ_CHECK(text_to_integer(text) == reference_integer(text));
     Text written = integer_to_text(value);
     FUZZ_CHECK(text_to_integer(written) == value);

@@ -55,7 +55,8 @@ bool valid_time(int hour, int minute, int second) {
 }  // namespace
 
 DateTime text_to_date(TextView text) {
-    Text folded = half_width_fold(text);
+    Text storage;
+    TextView folded = half_width_view(text, storage);
     if (folded.empty()) return null_date;
     constexpr TextView kSeparators = "-./:";
     constexpr TextView kDaySeparators = "-./: ";

@@ -1,7 +1,13 @@
 #include "text/find.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tovmira {
 namespace {
@@ -34,9 +40,7 @@ bool equal_folded(const char* a, const char* b, std::size_t n) {
 class Finder {
   public:
     Finder(TextView text, TextView sought, bool ignore_case)
-        : text_(text), sought_(sought), ignore_case_(ignore_case) {
-        if (ignore_case_) choose_anchor();
-    }
+        : text_(text), sought_(sought), ignore_case_(ignore_case) {}
 
     // Offset of the first match at a character start of the scan from `from`, or npos.
     std::size_t next(std::size_t from) {
@@ -65,78 +69,146 @@ class Finder {
         return starts;
     }
 
-    // The next place of `sought` at offset `from` or later, or npos. glibc's memmem skips ahead
-    // by a table of byte pairs, where a search for the first byte stops at every frequent one.
+    // The next place of `sought` at offset `from` or later, or npos. A long sought text goes to
+    // glibc's memmem, which skips ahead by a table of byte pairs and stays linear whatever the
+    // text; a short one goes to the first-and-last-byte filter, which costs the same per byte
+    // whatever the text and has no set-up cost, so it also wins on the short texts of a row.
     std::size_t next_exact(std::size_t from) const {
         if (from > text_.size() || text_.size() - from < sought_.size()) return npos;
+        if (sought_.size() <= kFilteredSize) return next_filtered(from);
         const void* found =
             memmem(text_.data() + from, text_.size() - from, sought_.data(), sought_.size());
         return found ? static_cast<const char*>(found) - text_.data() : npos;
     }
 
-    // The folded search anchors on a byte of `sought` that has no case, when there is one, so a
-    // single memchr finds its places; a letter anchor is sought in both cases by two cursors.
-    void choose_anchor() {
-        anchor_ = 0;
-        for (std::size_t i = 0; i < sought_.size(); ++i) {
-            if (!is_letter(sought_[i])) {
-                anchor_ = i;
-                break;
-            }
-        }
-        char byte = sought_[anchor_];
-        anchor_lower_ = fold(byte);
-        anchor_upper_ = is_letter(byte) ? static_cast<char>(anchor_lower_ - 32) : anchor_lower_;
-        next_lower_ = next_upper_ = npos;
-        searched_from_ = npos;
+    // The next place at `from` or later where `sought` matches with letters folded, or npos.
+    std::size_t next_folded(std::size_t from) const {
+        if (from > text_.size() || text_.size() - from < sought_.size()) return npos;
+        return next_filtered(from);
     }
 
-    std::size_t find_byte(char byte, std::size_t from) const {
-        if (from >= text_.size()) return text_.size();
-        const void* found = std::memchr(text_.data() + from, byte, text_.size() - from);
-        return found ? static_cast<const char*>(found) - text_.data() : text_.size();
+    // How a byte of `sought` is tested: (byte | fold_bit) == value. A letter gets fold_bit 0x20
+    // when case is ignored, which lets exactly its two cases through.
+    struct ByteTest {
+        unsigned char value;
+        unsigned char fold_bit;
+        bool passes(char byte) const {
+            return (static_cast<unsigned char>(byte) | fold_bit) == value;
+        }
+    };
+
+    ByteTest test_of(char byte) const {
+        if (ignore_case_ && is_letter(byte)) return {static_cast<unsigned char>(fold(byte)), 0x20};
+        return {static_cast<unsigned char>(byte), 0};
     }
 
-    // The next place where the anchor occurs at offset `from` + anchor or later, as the offset
-    // where `sought` would begin, checked with folding; npos when there is none.
-    std::size_t next_folded(std::size_t from) {
-        std::size_t size = sought_.size();
-        if (from > text_.size() || text_.size() - from < size) return npos;
-        std::size_t last = text_.size() - size;
-        std::size_t anchor_from = from + anchor_;
-        // The cursors stay valid while the search moves forward; a backward start resets them.
-        if (searched_from_ == npos || anchor_from < searched_from_) {
-            next_lower_ = next_upper_ = npos;
+    bool matches_at(std::size_t at) const {
+        const char* place = text_.data() + at;
+#if defined(__SSE2__)
+        // A sought text of up to sixteen bytes is compared in one step wherever sixteen bytes
+        // remain to be read, with the byte tests of test_of.
+        if (sought_.size() <= 16 && text_.size() - at >= 16) {
+            if (!wide_test_) wide_test_ = wide_test();
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place));
+            __m128i equal =
+                _mm_cmpeq_epi8(_mm_or_si128(bytes, wide_test_->fold_bits), wide_test_->values);
+            return (static_cast<unsigned>(_mm_movemask_epi8(equal)) & wide_test_->used) ==
+                   wide_test_->used;
         }
-        searched_from_ = anchor_from;
-        while (true) {
-            if (next_lower_ == npos || next_lower_ < anchor_from)
-                next_lower_ = find_byte(anchor_lower_, anchor_from);
-            if (anchor_upper_ == anchor_lower_) {
-                next_upper_ = next_lower_;
-            } else if (next_upper_ == npos || next_upper_ < anchor_from) {
-                next_upper_ = find_byte(anchor_upper_, anchor_from);
-            }
-            std::size_t anchor_at = std::min(next_lower_, next_upper_);
-            if (anchor_at >= text_.size()) return npos;
-            std::size_t candidate = anchor_at - anchor_;
-            if (candidate > last) return npos;
-            if (equal_folded(text_.data() + candidate, sought_.data(), size)) return candidate;
-            anchor_from = anchor_at + 1;
-            searched_from_ = anchor_from;
-        }
+#endif
+        return ignore_case_ ? equal_folded(place, sought_.data(), sought_.size())
+                            : std::memcmp(place, sought_.data(), sought_.size()) == 0;
     }
+
+#if defined(__SSE2__)
+    // The byte tests of every byte of a short `sought`, side by side; `used` has a bit for each
+    // byte it has.
+    struct WideTest {
+        __m128i values;
+        __m128i fold_bits;
+        unsigned used;
+    };
+
+    WideTest wide_test() const {
+        alignas(16) char bytes[16] = {};
+        std::memcpy(bytes, sought_.data(), sought_.size());
+        const __m128i sought = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+        __m128i fold_bits = _mm_setzero_si128();
+        if (ignore_case_) {
+            // Letters are the bytes that OR 0x20 puts in 'a'..'z'; bytes of 0x80 and above
+            // are negative here and never are.
+            const __m128i lower = _mm_or_si128(sought, _mm_set1_epi8(0x20));
+            const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                                  _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
+            fold_bits = _mm_and_si128(letters, _mm_set1_epi8(0x20));
+        }
+        return {_mm_or_si128(sought, fold_bits), fold_bits, (1u << sought_.size()) - 1};
+    }
+#endif
+
+    // Candidates are the places where the first and the last byte of `sought` both fit; only
+    // they are compared whole. Sixteen places are tested at once where SSE2 is there.
+    std::size_t next_filtered(std::size_t from) const {
+        const std::size_t last_place = text_.size() - sought_.size();
+        const std::size_t span = sought_.size() - 1;
+        const ByteTest first = test_of(sought_.front());
+        const ByteTest final = test_of(sought_.back());
+        std::size_t at = from;
+#if defined(__SSE2__)
+        const __m128i first_value = _mm_set1_epi8(static_cast<char>(first.value));
+        const __m128i first_bit = _mm_set1_epi8(static_cast<char>(first.fold_bit));
+        const __m128i final_value = _mm_set1_epi8(static_cast<char>(final.value));
+        const __m128i final_bit = _mm_set1_epi8(static_cast<char>(final.fold_bit));
+        // The places of sixteen from `place` that fit, one bit each.
+        auto fitting = [&](std::size_t place) {
+            const char* block = text_.data() + place;
+            __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+            __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + span));
+            __m128i fit =
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, first_bit), first_value),
+                              _mm_cmpeq_epi8(_mm_or_si128(tails, final_bit), final_value));
+            return static_cast<unsigned>(_mm_movemask_epi8(fit));
+        };
+        auto first_match = [&](std::size_t place, unsigned mask) {
+            for (; mask != 0; mask &= mask - 1) {
+                std::size_t candidate = place + static_cast<std::size_t>(std::countr_zero(mask));
+                if (matches_at(candidate)) return candidate;
+            }
+            return npos;
+        };
+        if (last_place - at >= 15) {
+            const std::size_t last_block = last_place - 15;
+            for (; at <= last_block; at += 16) {
+                if (unsigned mask = fitting(at)) {
+                    if (std::size_t found = first_match(at, mask); found != npos) return found;
+                }
+            }
+            // The places left are fewer than sixteen: one block ending at the last place covers
+            // them, its places already tested masked off.
+            if (at <= last_place) {
+                unsigned mask = fitting(last_block) & (0xFFFFu << (at - last_block));
+                return first_match(last_block, mask);
+            }
+            return npos;
+        }
+#endif
+        for (; at <= last_place; ++at) {
+            if (first.passes(text_[at]) && final.passes(text_[at + span]) && matches_at(at))
+                return at;
+        }
+        return npos;
+    }
+
+    static constexpr std::size_t kFilteredSize = 32;
 
     TextView text_;
     TextView sought_;
     bool ignore_case_;
     std::size_t known_start_ = 0;
-    std::size_t anchor_ = 0;
-    char anchor_lower_ = 0;
-    char anchor_upper_ = 0;
-    std::size_t next_lower_ = npos;
-    std::size_t next_upper_ = npos;
-    std::size_t searched_from_ = npos;
+#if defined(__SSE2__)
+    // Made for the first candidate that needs it, so a search without candidates never pays.
+    mutable std::optional<WideTest> wide_test_;
+#endif
 };
 
 }  // namespace
@@ -153,11 +225,13 @@ int find_text(TextView text, TextView sought, int start, bool ignore_case) {
 Text replace_text(TextView text, TextView sought, TextView replacement, bool case_sensitive) {
     if (text.empty() || sought.empty()) return Text(text);
     Finder finder(text, sought, !case_sensitive);
+    std::size_t found = finder.next(0);
+    if (found == npos) return Text(text);
     // The result is about as long as the text: one allocation instead of a doubling series.
     Text result;
     result.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t found = finder.next(0); found != npos; found = finder.next(copied)) {
+    for (; found != npos; found = finder.next(copied)) {
         result.append(text.substr(copied, found - copied));
         result.append(replacement);
         copied = found + sought.size();

@@ -1,5 +1,6 @@
 #include "text/numbers.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -98,8 +99,18 @@ Text half_width_fold(TextView text) {
     return folded;
 }
 
+TextView half_width_view(TextView text, Text& storage) {
+    bool all_single = std::all_of(text.begin(), text.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+    if (all_single) return text;
+    storage = half_width_fold(text);
+    return storage;
+}
+
 int text_to_integer(TextView text) {
-    Text folded = half_width_fold(text);
+    Text storage;
+    TextView folded = half_width_view(text, storage);
     std::size_t i = 0;
     while (i < folded.size() && is_space(static_cast<unsigned char>(folded[i]))) ++i;
     bool negative = false;

@@ -10,6 +10,10 @@ namespace tovmira {
 // their single-byte forms; a malformed last lead byte is dropped.
 Text half_width_fold(TextView text);
 
+// half_width_fold without the copy when nothing can fold: a text of bytes below 0x80 is its own
+// fold and comes back as it is; any other text is folded into `storage` and viewed there.
+TextView half_width_view(TextView text, Text& storage);
+
 // Leading white space, an optional sign, decimal digits in wrapping 32-bit arithmetic; no digits
 // give 0. '  -42abc' gives -42, '12.7' gives 12, '２５' gives 25.
 int text_to_integer(TextView text);

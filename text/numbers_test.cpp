@@ -40,7 +40,19 @@ TEST(HalfWidthFold, FoldsFullWidthFormsAndKeepsTheRest) {
          Text("\x81\x41"
               "A")},
     };
-    for (const Case& c : cases) EXPECT_EQ(half_width_fold(c.input), c.expected) << c.input;
+    for (const Case& c : cases) {
+        EXPECT_EQ(half_width_fold(c.input), c.expected) << c.input;
+        Text storage;
+        EXPECT_EQ(half_width_view(c.input, storage), c.expected) << c.input;
+    }
+}
+
+TEST(HalfWidthView, ASingleByteTextIsViewedInPlace) {
+    const Text text = "2024-01-05";
+    Text storage;
+    TextView view = half_width_view(text, storage);
+    EXPECT_EQ(view.data(), text.data());
+    EXPECT_TRUE(storage.empty());
 }
 
 TEST(TextToInteger, ReadsSignAndLeadingDigits) {
