@@ -4,7 +4,6 @@
 #include "text/dates.h"
 #include "text/find.h"
 #include "text/gbk_literal.h"
-#include "text/markers.h"
 #include "text/numbers.h"
 
 namespace tovmira {
@@ -36,8 +35,16 @@ DayCounters counters_of(WeekdayTally& tally, int weekday) {
 }  // namespace
 
 void count_row(WeekdayTally& tally, TextView row) {
-    Text date_text = text_between(row, "日期"_gbk, "</td>");
-    DateTime date = text_to_date(date_text);
+    // The first cell's text lies between the first "日期" and the next "</td>", as text_between
+    // would cut it; it is read in place, since this runs for every row of the history.
+    const Text& date_mark = "日期"_gbk;
+    const int mark_at = find_text(row, date_mark);
+    if (mark_at == -1) return;
+    const int date_at = mark_at + static_cast<int>(date_mark.size());
+    const int cell_end = find_text(row, "</td>", date_at);
+    if (cell_end == -1) return;
+    DateTime date = text_to_date(row.substr(static_cast<std::size_t>(date_at) - 1,
+                                            static_cast<std::size_t>(cell_end - date_at)));
     // An unreadable date comes back as null_date, which falls on a Friday; such a row belongs to
     // no weekday at all.
     if (date == null_date) return;

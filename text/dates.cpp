@@ -5,13 +5,21 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "text/gbk_literal.h"
 #include "text/numbers.h"
 
 namespace tovmira {
 namespace {
 
 constexpr DateTime kLastDay = 2958465.0;  // 9999-12-31
+
+// The GBK bytes of 年 月 日 时 分 秒, which may follow the fields. Every date of a history is read
+// here, so they are constants rather than converted literals.
+constexpr TextView kYearSign = "\xC4\xEA";
+constexpr TextView kMonthSign = "\xD4\xC2";
+constexpr TextView kDaySign = "\xC8\xD5";
+constexpr TextView kHourSign = "\xCA\xB1";
+constexpr TextView kMinuteSign = "\xB7\xD6";
+constexpr TextView kSecondSign = "\xC3\xEB";
 constexpr double kHalfSecond = 0.5 / 86400.0;
 
 // Reads the fields of a date text one after another from the front.
@@ -33,11 +41,14 @@ class FieldReader {
 
     // Steps over one of the single-byte separators in `singles` or the GBK character `word`.
     void skip_separator(TextView singles, TextView word) {
-        if (pos_ < text_.size() && singles.find(text_[pos_]) != TextView::npos) {
-            ++pos_;
-        } else if (text_.substr(pos_).starts_with(word)) {
-            pos_ += word.size();
+        if (pos_ == text_.size()) return;
+        for (char single : singles) {
+            if (text_[pos_] == single) {
+                ++pos_;
+                return;
+            }
         }
+        if (at(word)) pos_ += word.size();
     }
 
     bool at_end() const { return pos_ == text_.size(); }
@@ -62,17 +73,17 @@ DateTime text_to_date(TextView text) {
     constexpr TextView kDaySeparators = "-./: ";
     FieldReader reader(folded);
     int year = reader.digits(4);
-    reader.skip_separator(kSeparators, "年"_gbk);
+    reader.skip_separator(kSeparators, kYearSign);
     int month = reader.digits(2);
-    reader.skip_separator(kSeparators, "月"_gbk);
+    reader.skip_separator(kSeparators, kMonthSign);
     int day = reader.digits(2);
-    reader.skip_separator(kDaySeparators, "日"_gbk);
+    reader.skip_separator(kDaySeparators, kDaySign);
     int hour = reader.digits(2);
-    reader.skip_separator(kSeparators, "时"_gbk);
+    reader.skip_separator(kSeparators, kHourSign);
     int minute = reader.digits(2);
-    reader.skip_separator(kSeparators, "分"_gbk);
+    reader.skip_separator(kSeparators, kMinuteSign);
     int second = reader.digits(2);
-    if (!reader.at_end() && !reader.at("秒"_gbk)) return null_date;
+    if (!reader.at_end() && !reader.at(kSecondSign)) return null_date;
 
     if (year < 100 || year > 9999) return null_date;
     std::chrono::year_month_day date{std::chrono::year(year),

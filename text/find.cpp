@@ -102,8 +102,10 @@ class Finder {
         return {static_cast<unsigned char>(byte), 0};
     }
 
+    // Whether `sought` is at `at`. The first and the last byte have passed their tests already.
     bool matches_at(std::size_t at) const {
         const char* place = text_.data() + at;
+        if (!ignore_case_) return std::memcmp(place, sought_.data(), sought_.size()) == 0;
 #if defined(__SSE2__)
         // A sought text of up to sixteen bytes is compared in one step wherever sixteen bytes
         // remain to be read, with the byte tests of test_of.
@@ -116,8 +118,7 @@ class Finder {
                    wide_test_->used;
         }
 #endif
-        return ignore_case_ ? equal_folded(place, sought_.data(), sought_.size())
-                            : std::memcmp(place, sought_.data(), sought_.size()) == 0;
+        return equal_folded(place, sought_.data(), sought_.size());
     }
 
 #if defined(__SSE2__)
@@ -133,15 +134,12 @@ class Finder {
         alignas(16) char bytes[16] = {};
         std::memcpy(bytes, sought_.data(), sought_.size());
         const __m128i sought = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-        __m128i fold_bits = _mm_setzero_si128();
-        if (ignore_case_) {
-            // Letters are the bytes that OR 0x20 puts in 'a'..'z'; bytes of 0x80 and above
-            // are negative here and never are.
-            const __m128i lower = _mm_or_si128(sought, _mm_set1_epi8(0x20));
-            const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                                  _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
-            fold_bits = _mm_and_si128(letters, _mm_set1_epi8(0x20));
-        }
+        // Letters are the bytes that OR 0x20 puts in 'a'..'z'; bytes of 0x80 and above are
+        // negative here and never are.
+        const __m128i lower = _mm_or_si128(sought, _mm_set1_epi8(0x20));
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                              _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
+        const __m128i fold_bits = _mm_and_si128(letters, _mm_set1_epi8(0x20));
         return {_mm_or_si128(sought, fold_bits), fold_bits, (1u << sought_.size()) - 1};
     }
 #endif
@@ -149,24 +147,50 @@ class Finder {
     // Candidates are the places where the first and the last byte of `sought` both fit; only
     // they are compared whole. Sixteen places are tested at once where SSE2 is there.
     std::size_t next_filtered(std::size_t from) const {
-        const std::size_t last_place = text_.size() - sought_.size();
-        const std::size_t span = sought_.size() - 1;
         const ByteTest first = test_of(sought_.front());
         const ByteTest final = test_of(sought_.back());
-        std::size_t at = from;
 #if defined(__SSE2__)
+        if (text_.size() - sought_.size() - from >= 15) {
+            return first.fold_bit == 0 && final.fold_bit == 0
+                       ? next_in_blocks<false>(from, first, final)
+                       : next_in_blocks<true>(from, first, final);
+        }
+#endif
+        return next_one_by_one(from, first, final);
+    }
+
+    std::size_t next_one_by_one(std::size_t at, ByteTest first, ByteTest final) const {
+        const std::size_t last_place = text_.size() - sought_.size();
+        const std::size_t span = sought_.size() - 1;
+        for (; at <= last_place; ++at) {
+            if (first.passes(text_[at]) && final.passes(text_[at + span]) && matches_at(at))
+                return at;
+        }
+        return npos;
+    }
+
+#if defined(__SSE2__)
+    // next_filtered from `at` on, sixteen places at a time; at least sixteen places remain.
+    // Without folded letters among the two bytes tested, the tests are plain comparisons.
+    template <bool kFolds>
+    std::size_t next_in_blocks(std::size_t at, ByteTest first, ByteTest final) const {
+        const std::size_t last_place = text_.size() - sought_.size();
+        const std::size_t span = sought_.size() - 1;
         const __m128i first_value = _mm_set1_epi8(static_cast<char>(first.value));
-        const __m128i first_bit = _mm_set1_epi8(static_cast<char>(first.fold_bit));
         const __m128i final_value = _mm_set1_epi8(static_cast<char>(final.value));
+        const __m128i first_bit = _mm_set1_epi8(static_cast<char>(first.fold_bit));
         const __m128i final_bit = _mm_set1_epi8(static_cast<char>(final.fold_bit));
         // The places of sixteen from `place` that fit, one bit each.
         auto fitting = [&](std::size_t place) {
             const char* block = text_.data() + place;
             __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
             __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + span));
-            __m128i fit =
-                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, first_bit), first_value),
-                              _mm_cmpeq_epi8(_mm_or_si128(tails, final_bit), final_value));
+            if constexpr (kFolds) {
+                heads = _mm_or_si128(heads, first_bit);
+                tails = _mm_or_si128(tails, final_bit);
+            }
+            __m128i fit = _mm_and_si128(_mm_cmpeq_epi8(heads, first_value),
+                                        _mm_cmpeq_epi8(tails, final_value));
             return static_cast<unsigned>(_mm_movemask_epi8(fit));
         };
         auto first_match = [&](std::size_t place, unsigned mask) {
@@ -176,28 +200,18 @@ class Finder {
             }
             return npos;
         };
-        if (last_place - at >= 15) {
-            const std::size_t last_block = last_place - 15;
-            for (; at <= last_block; at += 16) {
-                if (unsigned mask = fitting(at)) {
-                    if (std::size_t found = first_match(at, mask); found != npos) return found;
-                }
+        const std::size_t last_block = last_place - 15;
+        for (; at <= last_block; at += 16) {
+            if (unsigned mask = fitting(at)) {
+                if (std::size_t found = first_match(at, mask); found != npos) return found;
             }
-            // The places left are fewer than sixteen: one block ending at the last place covers
-            // them, its places already tested masked off.
-            if (at <= last_place) {
-                unsigned mask = fitting(last_block) & (0xFFFFu << (at - last_block));
-                return first_match(last_block, mask);
-            }
-            return npos;
         }
-#endif
-        for (; at <= last_place; ++at) {
-            if (first.passes(text_[at]) && final.passes(text_[at + span]) && matches_at(at))
-                return at;
-        }
-        return npos;
+        // The places left are fewer than sixteen: one block ending at the last place covers
+        // them, its places already tested masked off.
+        if (at > last_place) return npos;
+        return first_match(last_block, fitting(last_block) & (0xFFFFu << (at - last_block)));
     }
+#endif
 
     static constexpr std::size_t kFilteredSize = 32;
 

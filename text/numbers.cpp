@@ -1,6 +1,5 @@
 #include "text/numbers.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -100,10 +99,9 @@ Text half_width_fold(TextView text) {
 }
 
 TextView half_width_view(TextView text, Text& storage) {
-    bool all_single = std::all_of(text.begin(), text.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x80;
-    });
-    if (all_single) return text;
+    unsigned char high_bits = 0;
+    for (char byte : text) high_bits |= static_cast<unsigned char>(byte);
+    if (high_bits < 0x80) return text;
     storage = half_width_fold(text);
     return storage;
 }
