@@ -1,12 +1,12 @@
 // Times a whole query over the local fake fund service against the floor of plain sequential
 // GETs of the same pages, counts event dispatches per page, and reports peak memory.
 //   query_bench            speed: 150 pages of 40 rows against libcurl, bare sockets and
-//                          http_fetch alone, 15 rounds taking turns; the median wall time and
+//                          http_fetch alone, 31 rounds taking turns; the median wall time and
 //                          the median CPU time of the whole process (the server included, the
 //                          same for every contender), which a busy machine disturbs less
 //   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
 //   query_bench --only query|curl|fetch|sockets
-//                          that contender alone, 15 rounds, for a profiler such as callgrind
+//                          that contender alone, 31 rounds, for a profiler such as callgrind
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -140,7 +140,7 @@ long max_rss_kilobytes() {
 }
 
 constexpr int kPages = 150;
-constexpr int kRounds = 15;
+constexpr int kRounds = 31;
 
 // The four contenders over one fake service: each fetches the same 151 pages once.
 struct Contenders {
@@ -211,12 +211,20 @@ int speed() {
         query_wall.push_back(t.wall_ms);
         query_cpu.push_back(t.cpu_ms);
     }
+    // Besides the ratio of the medians, the median of the ratios within each round: the
+    // contenders of one round run back to back, so a slow stretch of a busy machine falls on
+    // all of them and cancels out of that figure.
     auto report = [](const char* what, const std::vector<double>& wall,
                      const std::vector<double>& cpu, const std::vector<double>& query_wall,
                      const std::vector<double>& query_cpu) {
-        std::printf("%-46s wall %6.1f ms (query / it %.2f)   cpu %6.1f ms (query / it %.2f)\n",
-                    what, median(wall), median(query_wall) / median(wall), median(cpu),
-                    median(query_cpu) / median(cpu));
+        std::vector<double> round_ratios;
+        for (std::size_t i = 0; i < wall.size(); ++i)
+            round_ratios.push_back(query_wall[i] / wall[i]);
+        std::printf(
+            "%-44s wall %6.1f ms (query / it %.2f, by round %.2f)   cpu %6.1f ms (query / it "
+            "%.2f)\n",
+            what, median(wall), median(query_wall) / median(wall), median(round_ratios),
+            median(cpu), median(query_cpu) / median(cpu));
     };
     std::printf("%d pages (%zu requests), median of %d rounds:\n", pages, targets.size(), rounds);
     report("the query", query_wall, query_cpu, query_wall, query_cpu);

@@ -26,6 +26,32 @@ constexpr std::size_t pause_threshold = 256 * 1024;
 constexpr auto hook_interval = std::chrono::milliseconds(50);
 constexpr int max_redirect_hops = 10;
 
+// Multi handles kept for reuse by this thread: making one costs more than a whole short
+// transfer over the loopback, and a query makes one request after another. A multi handle keeps
+// no connection between requests, since every transfer forbids reuse; a request made while
+// another one waits (from the wait hook) takes a handle of its own.
+class MultiPool {
+  public:
+    MultiHandle take() {
+        if (idle_.empty()) return MultiHandle(curl_multi_init());
+        MultiHandle multi = std::move(idle_.back());
+        idle_.pop_back();
+        return multi;
+    }
+    void give_back(MultiHandle multi) {
+        if (multi && idle_.size() < kKept) idle_.push_back(std::move(multi));
+    }
+
+  private:
+    static constexpr std::size_t kKept = 4;
+    std::vector<MultiHandle> idle_;
+};
+
+MultiPool& multi_pool() {
+    thread_local MultiPool pool;
+    return pool;
+}
+
 void initialise_curl_once() {
     static const bool initialised = [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -467,7 +493,7 @@ Request::~Request() {
     if (multi && easy) curl_multi_remove_handle(multi.get(), easy.get());
     easy.reset();
     header_list.reset();
-    multi.reset();
+    multi_pool().give_back(std::move(multi));
 }
 }  // namespace winhttp
 
@@ -483,7 +509,7 @@ BOOL WinHttpSendRequest(HINTERNET request, LPCWSTR headers, DWORD headers_length
         return 0;
     }
     initialise_curl_once();
-    r->multi.reset(curl_multi_init());
+    r->multi = multi_pool().take();
     r->easy = new_easy_handle();
     if (!r->multi || !r->easy) return 0;
     if (optional_length > 0) r->body.assign(static_cast<const char*>(optional), optional_length);
