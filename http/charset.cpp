@@ -115,14 +115,22 @@ class GbkSink {
     bool ended_ = false;
 };
 
-// Whether `subject` holds "<meta" in any letter case, looked for byte by byte. No character
-// outside ASCII matches those letters when case is ignored, so a subject without them cannot
-// match the pattern; a trail byte that looks like one only costs the full search.
+// Whether `subject` holds "<meta" in any letter case, at any byte. No character outside ASCII
+// matches those letters when case is ignored, so a subject without them cannot match the
+// pattern; a trail byte that looks like one only costs the full search. Each '<' is found by a
+// byte search and the four letters after it compared.
 bool may_declare(TextView subject) {
-    constexpr std::string_view opening = "<meta";
-    auto found = std::search(subject.begin(), subject.end(), opening.begin(), opening.end(),
-                             [](char a, char b) { return ascii_lower(a) == b; });
-    return found != subject.end();
+    constexpr std::string_view letters = "meta";
+    for (std::size_t open = subject.find('<'); open != TextView::npos;
+         open = subject.find('<', open + 1)) {
+        const TextView after = subject.substr(open + 1, letters.size());
+        if (after.size() == letters.size() &&
+            std::equal(letters.begin(), letters.end(), after.begin(),
+                       [](char letter, char byte) { return ascii_lower(byte) == letter; })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace

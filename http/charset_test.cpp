@@ -27,6 +27,10 @@ TEST(DeclaredCharsetTest, FindsTheFirstMetaDeclaration) {
         {"\x81<meta charset=utf-8>", "utf-8"},
         {"<MeTa charset=koi8-r>", "koi8-r"},
         {"<table><tr><td>meta charset=utf-8</td></tr></table>", ""},
+        {"<<meta charset=utf-8>", "utf-8"},  // a '<' just before the tag's own
+        {"<p>a < b</p><meta charset=utf-8>", "utf-8"},
+        {"<p>the end <", ""},
+        {"<p>the end <met", ""},
     };
     for (const Case& c : cases) {
         const std::optional<Text> name = declared_charset(c.body);

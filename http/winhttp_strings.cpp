@@ -1,4 +1,5 @@
 // UTF-16 helpers of the winhttp layer: lengths, UTF-8, code page 936 and request-target escaping.
+#include <algorithm>
 #include <cstdint>
 
 #include "http/winhttp_handles.h"
@@ -20,10 +21,27 @@ std::u16string wide_string(LPCWSTR text, DWORD length) {
     return std::u16string(text, length);
 }
 
+// The length of the run of units below 0x80 at the start of `text`.
+std::size_t ascii_run(std::u16string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && text[length] < 0x80) ++length;
+    return length;
+}
+
+// The units of an ASCII run as bytes.
+void append_ascii(std::string& out, std::u16string_view run) {
+    const std::size_t start = out.size();
+    out.resize(start + run.size());
+    for (std::size_t i = 0; i < run.size(); ++i) out[start + i] = static_cast<char>(run[i]);
+}
+
 std::string wide_to_utf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // URLs, host names and verbs are ASCII as a rule: that run is copied as it is.
+    const std::size_t run = ascii_run(text);
+    append_ascii(out, text.substr(0, run));
+    for (std::size_t i = run; i < text.size(); ++i) {
         std::uint32_t code = text[i];
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
@@ -52,9 +70,11 @@ std::string wide_to_utf8(std::u16string_view text) {
 }
 
 std::string wide_to_cp936(std::u16string_view text) {
-    bool ascii = true;
-    for (char16_t c : text) ascii = ascii && c < 0x80 && c != 0;
-    if (ascii) return std::string(text.begin(), text.end());
+    if (ascii_run(text) == text.size() && text.find(u'\0') == std::u16string_view::npos) {
+        std::string out;
+        append_ascii(out, text);
+        return out;
+    }
     ByteSet bytes;
     bytes.reserve(text.size() * 2);
     for (char16_t c : text) {
@@ -80,11 +100,19 @@ std::u16string cp936_to_wide(std::string_view bytes) {
 
 std::string escape_request_target(std::string_view path) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (char c : path) {
+    auto needs_escape = [](char c) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) {
+        return byte <= 0x20 || byte >= 0x7F;
+    };
+    // Most targets need nothing escaped; the bytes before the first that does are copied whole.
+    const std::size_t plain = static_cast<std::size_t>(
+        std::find_if(path.begin(), path.end(), needs_escape) - path.begin());
+    std::string out(path.substr(0, plain));
+    if (plain == path.size()) return out;
+    out.reserve(path.size() + 2 * (path.size() - plain));
+    for (char c : path.substr(plain)) {
+        if (needs_escape(c)) {
+            auto byte = static_cast<unsigned char>(c);
             out += '%';
             out += digits[byte >> 4];
             out += digits[byte & 0x0F];
