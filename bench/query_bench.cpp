@@ -211,20 +211,23 @@ int speed() {
         query_wall.push_back(t.wall_ms);
         query_cpu.push_back(t.cpu_ms);
     }
-    // Besides the ratio of the medians, the median of the ratios within each round: the
+    // Besides the ratio of the medians, the median of the ratios within each round (the
     // contenders of one round run back to back, so a slow stretch of a busy machine falls on
-    // all of them and cancels out of that figure.
+    // all of them and cancels out) and the ratio of the best times, which a busy machine can
+    // only spoil by making every round slow.
     auto report = [](const char* what, const std::vector<double>& wall,
                      const std::vector<double>& cpu, const std::vector<double>& query_wall,
                      const std::vector<double>& query_cpu) {
         std::vector<double> round_ratios;
         for (std::size_t i = 0; i < wall.size(); ++i)
             round_ratios.push_back(query_wall[i] / wall[i]);
+        const double best = *std::min_element(wall.begin(), wall.end());
+        const double query_best = *std::min_element(query_wall.begin(), query_wall.end());
         std::printf(
-            "%-44s wall %6.1f ms (query / it %.2f, by round %.2f)   cpu %6.1f ms (query / it "
-            "%.2f)\n",
+            "%-44s wall %6.1f ms (query / it %.2f, by round %.2f, best %.2f)   cpu %6.1f ms "
+            "(query / it %.2f)\n",
             what, median(wall), median(query_wall) / median(wall), median(round_ratios),
-            median(cpu), median(query_cpu) / median(cpu));
+            query_best / best, median(cpu), median(query_cpu) / median(cpu));
     };
     std::printf("%d pages (%zu requests), median of %d rounds:\n", pages, targets.size(), rounds);
     report("the query", query_wall, query_cpu, query_wall, query_cpu);
