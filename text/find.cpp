@@ -1,6 +1,5 @@
 #include "text/find.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -71,8 +70,8 @@ class Finder {
 
     // The next place of `sought` at offset `from` or later, or npos. A long sought text goes to
     // glibc's memmem, which skips ahead by a table of byte pairs and stays linear whatever the
-    // text; a short one goes to the first-and-last-byte filter, which costs the same per byte
-    // whatever the text and has no set-up cost, so it also wins on the short texts of a row.
+    // text; a short one goes to the first-and-last-byte filter, which has almost no set-up cost,
+    // so it also wins on the short texts of a row, and compares at most 32 bytes per place.
     std::size_t next_exact(std::size_t from) const {
         if (from > text_.size() || text_.size() - from < sought_.size()) return npos;
         if (sought_.size() <= kFilteredSize) return next_filtered(from);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,43 @@ TEST(FindText, AgreesWithSteppingScanOnHighByteRuns) {
         for (int start = 0; start <= static_cast<int>(text.size()) + 1; start += 3) {
             ASSERT_EQ(find_text(text, sought, start), stepping_find(sought, start))
                 << "start " << start << " sought length " << sought.size();
+        }
+    }
+}
+
+// The search tests sixteen places at a time and ends with a block that overlaps the one before:
+// a sought text at every place of texts of every length up to 80, amid near-misses whose first
+// and last bytes fit, must be found where it is, from every start, with and without case.
+TEST(FindText, FindsEveryPlaceAroundTheBlocks) {
+    const std::string letters = "QwertYuiopAsdfgHjklZxcvbNmQwertYuiopAsdfgH";
+    for (std::size_t length : {1, 2, 3, 5, 15, 16, 17, 31, 32, 33, 40}) {
+        const std::string sought = letters.substr(0, length);
+        // A near-miss: the sought text with its inner bytes spoiled, so only a whole compare
+        // tells it apart.
+        std::string miss = sought;
+        for (std::size_t i = 1; i + 1 < miss.size(); ++i) miss[i] = '#';
+        if (miss.size() == 2) miss[1] = '#';
+        for (std::size_t size = length; size <= 80; ++size) {
+            for (std::size_t place = 0; place + length <= size; ++place) {
+                std::string text(size, '.');
+                for (std::size_t at = 0; at + miss.size() <= size; at += miss.size() + 1)
+                    text.replace(at, miss.size(), miss);
+                std::string upper = sought;
+                for (char& c : upper) c = static_cast<char>(std::toupper(c));
+                text.replace(place, length, upper);
+                const int expected = static_cast<int>(text.find(upper)) + 1;
+                std::string lower = sought;
+                for (char& c : lower) c = static_cast<char>(std::tolower(c));
+                for (int start = 1; start <= expected; start += 7) {
+                    ASSERT_EQ(find_text(text, upper, start), expected)
+                        << "size " << size << " place " << place << " length " << length;
+                    ASSERT_EQ(find_text(text, lower, start, true), expected)
+                        << "size " << size << " place " << place << " length " << length;
+                }
+                ASSERT_EQ(find_text(text, lower, 1), text.find(lower) == std::string::npos
+                                                         ? -1
+                                                         : static_cast<int>(text.find(lower)) + 1);
+            }
         }
     }
 }
