@@ -20,6 +20,7 @@ constexpr TextView kDaySign = "\xC8\xD5";
 constexpr TextView kHourSign = "\xCA\xB1";
 constexpr TextView kMinuteSign = "\xB7\xD6";
 constexpr TextView kSecondSign = "\xC3\xEB";
+
 constexpr double kHalfSecond = 0.5 / 86400.0;
 
 // Reads the fields of a date text one after another from the front.
