@@ -200,6 +200,12 @@ class Finder {
             return npos;
         };
         const std::size_t last_block = last_place - 15;
+        // Two blocks a step while both fit, their masks tested as one.
+        for (; last_block >= 16 && at <= last_block - 16; at += 32) {
+            if (unsigned mask = fitting(at) | fitting(at + 16) << 16) {
+                if (std::size_t found = first_match(at, mask); found != npos) return found;
+            }
+        }
         for (; at <= last_block; at += 16) {
             if (unsigned mask = fitting(at)) {
                 if (std::size_t found = first_match(at, mask); found != npos) return found;
