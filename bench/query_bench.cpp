@@ -5,8 +5,9 @@
 //                          the median CPU time of the whole process (the server included, the
 //                          same for every contender), which a busy machine disturbs less
 //   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
-//   query_bench --only query|curl|fetch|sockets
-//                          that contender alone, 31 rounds, for a profiler such as callgrind
+//   query_bench --only query|curl|fetch|sockets|none
+//                          that contender alone, 31 rounds, for a profiler such as callgrind;
+//                          none runs the set-up alone, the baseline to subtract
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>

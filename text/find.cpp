@@ -158,6 +158,8 @@ class Finder {
         return next_one_by_one(from, first, final);
     }
 
+    // next_filtered one place at a time: for the last places of a short text, and everywhere
+    // on processors without SSE2.
     std::size_t next_one_by_one(std::size_t at, ByteTest first, ByteTest final) const {
         const std::size_t last_place = text_.size() - sought_.size();
         const std::size_t span = sought_.size() - 1;
