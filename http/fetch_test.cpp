@@ -129,6 +129,15 @@ TEST(HttpFetchTest, CallerHeadersOverrideDefaults) {
     EXPECT_EQ(agents, 1);
 }
 
+TEST(HttpFetchTest, GbkHeaderValuesAndCookiesGoOutAsTheirBytes) {
+    RawHttpServer server(Reply::full(http_ok("ok")));
+    Text cookies = "名称=基金"_gbk;
+    http_fetch(server.url("/"), {.cookies = &cookies, .request_headers = "X-Name: 华夏成长"_gbk});
+    const RecordedRequest request = only_request(server);
+    EXPECT_EQ(request.header("X-Name"), std::string("华夏成长"_gbk));
+    EXPECT_EQ(request.header("Cookie"), std::string("名称=基金"_gbk));
+}
+
 TEST(HttpFetchTest, CookiesAreSentAndMergedWithWhatTheServerSets) {
     RawHttpServer server(Reply::full(
         http_response(200, "OK", "ok", {"Set-Cookie: b=2; Path=/", "Set-Cookie: a=9"})));

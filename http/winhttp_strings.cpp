@@ -21,27 +21,27 @@ std::u16string wide_string(LPCWSTR text, DWORD length) {
     return std::u16string(text, length);
 }
 
-// The length of the run of units below 0x80 at the start of `text`.
-std::size_t ascii_run(std::u16string_view text) {
-    std::size_t length = 0;
-    while (length < text.size() && text[length] < 0x80) ++length;
-    return length;
-}
-
-// The units of an ASCII run as bytes.
-void append_ascii(std::string& out, std::u16string_view run) {
-    const std::size_t start = out.size();
-    out.resize(start + run.size());
-    for (std::size_t i = 0; i < run.size(); ++i) out[start + i] = static_cast<char>(run[i]);
+// Every unit of `text` cut to its low byte, in one pass; `ascii` tells whether all were below
+// 0x80, so that the bytes are the text.
+std::string narrowed(std::u16string_view text, bool& ascii) {
+    std::string out(text.size(), '\0');
+    char16_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[i] = static_cast<char>(text[i]);
+        seen |= text[i];
+    }
+    ascii = seen < 0x80;
+    return out;
 }
 
 std::string wide_to_utf8(std::u16string_view text) {
-    std::string out;
+    // URLs, host names and verbs are ASCII as a rule, and their UTF-8 is their units as bytes.
+    bool ascii = false;
+    std::string out = narrowed(text, ascii);
+    if (ascii) return out;
+    out.clear();
     out.reserve(text.size());
-    // URLs, host names and verbs are ASCII as a rule: that run is copied as it is.
-    const std::size_t run = ascii_run(text);
-    append_ascii(out, text.substr(0, run));
-    for (std::size_t i = run; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t code = text[i];
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
@@ -70,11 +70,9 @@ std::string wide_to_utf8(std::u16string_view text) {
 }
 
 std::string wide_to_cp936(std::u16string_view text) {
-    if (ascii_run(text) == text.size() && text.find(u'\0') == std::u16string_view::npos) {
-        std::string out;
-        append_ascii(out, text);
-        return out;
-    }
+    bool ascii = false;
+    std::string out = narrowed(text, ascii);
+    if (ascii && out.find('\0') == std::string::npos) return out;
     ByteSet bytes;
     bytes.reserve(text.size() * 2);
     for (char16_t c : text) {
