@@ -1,7 +1,6 @@
 #include "http/response.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "http/charset.h"
@@ -34,16 +33,6 @@ Text cookie_item(TextView line) {
     return trim_spaces(replace_text(line, kSetCookieColon, {}, false));
 }
 
-// The text of the body's first kDeclarationReach bytes as bytes_to_text would make it (up to
-// a zero byte), seen in place.
-TextView head_text(ByteView body) {
-    const char* data = reinterpret_cast<const char*>(body.data());
-    const std::size_t reach = std::min(body.size(), kDeclarationReach);
-    const void* zero = reach == 0 ? nullptr : std::memchr(data, 0, reach);
-    return TextView(data,
-                    zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - data) : reach);
-}
-
 bool is_location_line(TextView line) {
     return compare_text(text_left(line, static_cast<int>(kLocation.size())), kLocation, false) == 0;
 }
@@ -74,7 +63,8 @@ ResponseOutputs read_response_headers(Text header_block) {
 Text read_body_text(ByteView body) {
     // The declaration is looked for in the text's first bytes only, so the whole text is made
     // once, after it is known whether it will be decoded instead.
-    const std::optional<Text> charset = declared_charset(head_text(body));
+    const std::optional<Text> charset =
+        declared_charset(bytes_text_view(body.first(std::min(body.size(), kDeclarationReach))));
     if (!charset) return bytes_to_text(body);
     Text text;
     // The page's own code page needs no decoding; the comparison is exact, so 'GBK' is decoded.

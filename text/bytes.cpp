@@ -10,10 +10,16 @@ ByteSet text_to_bytes(TextView text) {
 }
 
 Text bytes_to_text(ByteView bytes) {
-    // memchr and a block copy: pages run to megabytes, and a byte-wise copy showed per request.
+    return Text(bytes_text_view(bytes));
+}
+
+TextView bytes_text_view(ByteView bytes) {
+    // memchr and, in bytes_to_text, a block copy: pages run to megabytes, and a byte-wise copy
+    // showed per request.
     const char* data = reinterpret_cast<const char*>(bytes.data());
     const void* zero = bytes.empty() ? nullptr : std::memchr(data, 0, bytes.size());
-    return Text(data, zero ? static_cast<const char*>(zero) - data : bytes.size());
+    return TextView(data, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - data)
+                               : bytes.size());
 }
 
 ByteSet blank_bytes(int n) {

@@ -15,6 +15,8 @@ using ByteView = std::span<const std::uint8_t>;
 ByteSet text_to_bytes(TextView text);
 // The bytes before the first zero byte, or all of them when there is none.
 Text bytes_to_text(ByteView bytes);
+// The same text seen in place, without a copy.
+TextView bytes_text_view(ByteView bytes);
 // n zero bytes; empty when n <= 0.
 ByteSet blank_bytes(int n);
 // The first n bytes; all when n >= length; empty when n <= 0.

@@ -46,7 +46,7 @@ class Finder {
         known_start_ = from;
         std::size_t position = from;
         while (true) {
-            std::size_t candidate = ignore_case_ ? next_folded(position) : next_exact(position);
+            std::size_t candidate = next_place(position);
             if (candidate == npos) return npos;
             if (starts_character(candidate) && !is_malformed_tail(candidate)) return candidate;
             position = candidate + 1;
@@ -68,22 +68,16 @@ class Finder {
         return starts;
     }
 
-    // The next place of `sought` at offset `from` or later, or npos. A long sought text goes to
-    // glibc's memmem, which skips ahead by a table of byte pairs and stays linear whatever the
-    // text; a short one goes to the first-and-last-byte filter, which has almost no set-up cost,
-    // so it also wins on the short texts of a row, and compares at most 32 bytes per place.
-    std::size_t next_exact(std::size_t from) const {
+    // The next place of `sought` at offset `from` or later, or npos. A long exact sought text
+    // goes to glibc's memmem, which skips ahead by a table of byte pairs and stays linear
+    // whatever the text; a short one, and any with case ignored, goes to the first-and-last-byte
+    // filter, which has almost no set-up cost, so it also wins on the short texts of a row.
+    std::size_t next_place(std::size_t from) const {
         if (from > text_.size() || text_.size() - from < sought_.size()) return npos;
-        if (sought_.size() <= kFilteredSize) return next_filtered(from);
+        if (ignore_case_ || sought_.size() <= kFilteredSize) return next_filtered(from);
         const void* found =
             memmem(text_.data() + from, text_.size() - from, sought_.data(), sought_.size());
         return found ? static_cast<const char*>(found) - text_.data() : npos;
-    }
-
-    // The next place at `from` or later where `sought` matches with letters folded, or npos.
-    std::size_t next_folded(std::size_t from) const {
-        if (from > text_.size() || text_.size() - from < sought_.size()) return npos;
-        return next_filtered(from);
     }
 
     // How a byte of `sought` is tested: (byte | fold_bit) == value. A letter gets fold_bit 0x20

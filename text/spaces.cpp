@@ -25,13 +25,9 @@ TextView trimmed_view(TextView text) {
     // Leading spaces, stepping over characters from the front.
     std::size_t begin = 0;
     while (begin < text.size()) {
-        if (text[begin] == ' ') {
-            ++begin;
-        } else if (begin + 1 < text.size() && text[begin] == '\xA1' && text[begin + 1] == '\xA1') {
-            begin += 2;
-        } else {
-            break;
-        }
+        const std::size_t width = width_at(text, begin);
+        if (!is_space(text, begin, width)) break;
+        begin += width;
     }
     // The end, found from the back so that a long piece is not walked twice. The byte after a
     // byte below 0x80 always starts a character, so only the run of bytes of 0x80 or above
@@ -52,9 +48,7 @@ TextView trimmed_view(TextView text) {
                    (end - 1 - lead_run_start(end - 1)) % 2 == 1) {
             width = 2;  // a lead byte takes the byte below 0x80 after it as its second
         }
-        bool space =
-            width == 1 ? text[end - 1] == ' ' : text[end - 2] == '\xA1' && text[end - 1] == '\xA1';
-        if (!space) break;
+        if (!is_space(text, end - width, width)) break;
         end -= width;
     }
     if (end <= begin) return {};
