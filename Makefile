@@ -12,7 +12,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_o
 # Debian 12 packages the build, the program and the tests need.
 PACKAGES := cmake ninja-build g++ clang pkg-config \
             qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev \
             tinyproxy openssl fonts-wqy-microhei libclang-rt-14-dev
 
 .PHONY: deps configure build run test test-plain test-asan fuzz clean

@@ -88,8 +88,8 @@ Text from_qstring(const QString& text) {
     return wide_to_ansi(wide);
 }
 
-MainWindow::MainWindow(Text url_prefix)
-    : period_group_(this), query_runner_(*this, std::move(url_prefix)) {
+MainWindow::MainWindow(HistorySources sources)
+    : period_group_(this), query_runner_(*this, std::move(sources)) {
     setWindowTitle("Tovmira");
     setGeometry(50, 50, 413, 297);
     setFixedSize(413, 297);

@@ -17,9 +17,9 @@ namespace tovmira {
 class MainWindow : public QWidget, public QueryWindow {
     Q_OBJECT
   public:
-    // The window with every control; queries go to `url_prefix` (history_url_prefix in the
+    // The window with every control; queries go to `sources` (built_in_history_sources() in the
     // program).
-    explicit MainWindow(Text url_prefix);
+    explicit MainWindow(HistorySources sources);
     ~MainWindow() override;
 
     Text control_text(std::string_view name) const override;

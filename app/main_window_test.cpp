@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/history_paging.h"
+#include "history/sources.h"
 #include "app/recording_window.h"
 #include "app/startup.h"
 
@@ -51,7 +51,7 @@ void expect_labels_match(const std::vector<std::string>& labels, const ExpectedC
 }
 
 TEST(MainWindow, StartsWithEveryControlInPlace) {
-    MainWindow window{Text(history_url_prefix)};
+    MainWindow window{built_in_history_sources()};
     window.show();
     EXPECT_EQ(window.windowTitle(), "Tovmira");
     // The client area sits at 50,50 and measures 413 x 297; the frame is the desktop's.
@@ -110,7 +110,7 @@ TEST(MainWindow, StartsWithEveryControlInPlace) {
 }
 
 TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
-    MainWindow window{Text(history_url_prefix)};
+    MainWindow window{built_in_history_sources()};
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
@@ -129,7 +129,7 @@ TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
 
 TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
     FakeFundService service(generate_history(130, 9));
-    MainWindow window{Text(service.url_prefix())};
+    MainWindow window{service.sources()};
     WindowSeams seams(window);
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
@@ -182,7 +182,7 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
         if (c.failed_page != 0) service.fail_page(c.failed_page, PageFailure::server_error);
         if (c.failed_request != 0)
             service.fail_request(c.failed_request, PageFailure::server_error);
-        MainWindow window{Text(service.url_prefix())};
+        MainWindow window{service.sources()};
         WindowSeams seams(window);
         window.show();
         find<QLineEdit>(window, fund_code_edit_name)->setText(QString::fromUtf8(c.code));
@@ -207,7 +207,7 @@ TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     FakeFundService service(generate_history(120, 4));
     service.set_slow_delay(std::chrono::milliseconds(3000));
     service.fail_request(3, PageFailure::slow);  // the first query's page 2
-    MainWindow window{Text(service.url_prefix())};
+    MainWindow window{service.sources()};
     WindowSeams seams(window);
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
@@ -234,7 +234,7 @@ TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     FakeFundService service(generate_history(200));
     service.set_slow_delay(std::chrono::milliseconds(3000));
     service.fail_page(2, PageFailure::slow);
-    MainWindow window{Text(service.url_prefix())};
+    MainWindow window{service.sources()};
     WindowSeams seams(window);
     window.show();
     auto* button = find<QPushButton>(window, query_button_name);

@@ -40,7 +40,7 @@ struct QueryFixture {
 
     FakeFundService service;
     RecordingWindow window;
-    QueryRunner runner{window, Text(service.url_prefix())};
+    QueryRunner runner{window, service.sources()};
 };
 
 void expect_labels_match(const std::vector<std::string>& labels, const ExpectedCounts& counts) {

@@ -1,9 +1,5 @@
 #include "app/weekday_tally.h"
 
-#include "text/array.h"
-#include "text/dates.h"
-#include "text/find.h"
-#include "text/gbk_literal.h"
 #include "text/numbers.h"
 
 namespace tovmira {
@@ -34,42 +30,17 @@ DayCounters counters_of(WeekdayTally& tally, int weekday) {
 
 }  // namespace
 
-void count_row(WeekdayTally& tally, TextView row) {
-    // The first cell's text lies between the first "日期" and the next "</td>", as text_between
-    // would cut it; it is read in place, since this runs for every row of the history.
-    const Text& date_mark = "日期"_gbk;
-    const int mark_at = find_text(row, date_mark);
-    if (mark_at == -1) return;
-    const int date_at = mark_at + static_cast<int>(date_mark.size());
-    const int cell_end = find_text(row, "</td>", date_at);
-    if (cell_end == -1) return;
-    DateTime date = text_to_date(row.substr(static_cast<std::size_t>(date_at) - 1,
-                                            static_cast<std::size_t>(cell_end - date_at)));
-    // An unreadable date comes back as null_date, which falls on a Friday; such a row belongs to
-    // no weekday at all.
-    if (date == null_date) return;
-    DayCounters day = counters_of(tally, weekday_of(date));
+void count_record(WeekdayTally& tally, const DayRecord& record) {
+    if (record.day == no_day) return;
+    DayCounters day = counters_of(tally, weekday_of_day(record.day));
     if (day.rise == nullptr) return;
-    // A row rises when "tor bold red" is in it and falls when "tor bold grn" is; one walk over
-    // the places of their common start finds both. The walk steps on from the byte after each
-    // place, which starts a character because the place starts with an ASCII letter.
-    constexpr TextView kChangeClass = "tor bold ";
-    bool rises = false;
-    bool falls = false;
-    for (int at = find_text(row, kChangeClass); at != -1;
-         at = find_text(row, kChangeClass, at + 1)) {
-        const TextView colour = row.substr(static_cast<std::size_t>(at) - 1 + kChangeClass.size());
-        rises = rises || colour.starts_with("red");
-        falls = falls || colour.starts_with("grn");
-    }
-    if (rises) ++*day.rise;
-    if (falls) ++*day.fall;
+    if (record.rise) ++*day.rise;
+    if (record.fall) ++*day.fall;
 }
 
-WeekdayTally tally_rows(const TextArray& history_rows) {
+WeekdayTally tally_records(const DayRecords& records) {
     WeekdayTally tally;
-    int count = array_count(history_rows);
-    for (int i = 1; i <= count; ++i) count_row(tally, array_at(history_rows, i));
+    for (const DayRecord& record : records) count_record(tally, record);
     return tally;
 }
 

@@ -1,10 +1,12 @@
-// WeekdayTally: rising and falling trading days counted per weekday from the history's table rows,
-// and the ten shares written into the result labels ("33.33%", "--" for a weekday without days).
+// WeekdayTally: rising and falling trading days counted per weekday from the history's day
+// records, and the ten shares written into the result labels ("33.33%", "--" for no days).
+//   write_shares(window, tally_records(history.records));
 #pragma once
 
 #include <cstdint>
 
 #include "app/query_window.h"
+#include "history/day_record.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -22,13 +24,13 @@ struct WeekdayTally {
     std::int32_t fri_fall = 0;
 };
 
-// Counts one row ("日期" + the row's cells): a row dated Monday to Friday adds 1 to its weekday's
-// rise counter when it holds "tor bold red" and to its fall counter when it holds "tor bold grn"
-// (both for both). Weekend rows and rows whose first cell is no readable date count nowhere.
-void count_row(WeekdayTally& tally, TextView row);
+// Counts one day: a day from Monday to Friday adds 1 to its weekday's rise counter when it rose
+// and to its fall counter when it fell (a listing row may do both). Weekend days and records
+// without a readable date count nowhere.
+void count_record(WeekdayTally& tally, const DayRecord& record);
 
-// The tally of all rows, in one pass.
-WeekdayTally tally_rows(const TextArray& history_rows);
+// The tally of all records, in one pass.
+WeekdayTally tally_records(const DayRecords& records);
 
 // `part` of `part + other` as a percentage with at most two decimals and "%" ('33.33%', '100%');
 // "--" when both are 0, for a weekday that has no counted day.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/recording_window.h"
+#include "history/listing.h"
 #include "text/array.h"
 
 namespace tovmira {
@@ -12,6 +13,17 @@ namespace {
 // rest taken as GBK bytes.
 Text row(std::string_view date, std::string_view rest) {
     return utf8_to_gbk("日期" + std::string(date) + "</td>") + Text(rest);
+}
+
+// A listing row counted as the query counts it: read into a day record, then tallied.
+void count_row(WeekdayTally& tally, TextView listing_row) {
+    count_record(tally, read_listing_row(listing_row));
+}
+
+WeekdayTally tally_rows(const TextArray& rows) {
+    WeekdayTally tally;
+    for (const Text& r : rows) count_row(tally, r);
+    return tally;
 }
 
 TEST(ShareText, RoundsToTwoDecimalsAndMarksEmptyWeekdays) {

@@ -124,7 +124,7 @@ struct QueryRun {
 QueryRun run_query(const FakeFundService& service) {
     tovmira::RecordingWindow window;
     window.type_code("000001");
-    tovmira::QueryRunner runner(window, tovmira::Text(service.url_prefix()));
+    tovmira::QueryRunner runner(window, service.sources());
     long dispatches = 0;
     auto previous = tovmira::set_event_dispatcher([&dispatches] { ++dispatches; });
     Clock::time_point start = Clock::now();

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/history_paging.h"
 #include "app/weekday_tally.h"
+#include "history/listing.h"
 #include "fuzz/fuzz_support.h"
 #include "text/dates.h"
 #include "text/find.h"
@@ -113,6 +113,13 @@ std::string build_page(const std::uint8_t* data, std::size_t size, WeekdayTally&
     }
     page += "</tbody></table>\",records:1,pages:1,curpage:1};";
     return page;
+}
+
+// The rows as the query counts them: each read into a day record, then tallied.
+WeekdayTally tally_rows(const TextArray& rows) {
+    WeekdayTally tally;
+    for (const Text& row : rows) count_record(tally, read_listing_row(row));
+    return tally;
 }
 
 bool same(const WeekdayTally& a, const WeekdayTally& b) {

@@ -15,7 +15,7 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(mkdir -p "$1" && cd "$1" && pwd)
 seconds=$2
 shift 2
-all_targets=(text_ops numbers_dates codepage cookies response regex weekday_tally)
+all_targets=(text_ops numbers_dates codepage cookies response regex weekday_tally history_json)
 targets=("${all_targets[@]}")
 [[ $# -gt 0 ]] && targets=("$@")
 for name in "${targets[@]}"; do

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     // Three years of trading days: 20 pages, some of every weekday rising and falling.
     tovmira::testing::FakeFundService service(tovmira::testing::generate_history(780));
-    tovmira::MainWindow window{tovmira::Text(service.url_prefix())};
+    tovmira::MainWindow window{service.sources()};
     tovmira::WindowSeams seams(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

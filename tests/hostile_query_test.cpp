@@ -15,12 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/history_paging.h"
 #include "app/main_window.h"
 #include "app/query.h"
 #include "app/recording_window.h"
 #include "app/startup.h"
 #include "app/weekday_tally.h"
+#include "history/listing.h"
+#include "history/sources.h"
 #include "tests/hostile_server.h"
 #include "text/array.h"
 #include "text/codepage.h"
@@ -44,6 +45,13 @@ double seconds_since(Clock::time_point start) {
 }
 
 const std::vector<std::string> listing_headers = {"Content-Type: text/html; charset=utf-8"};
+
+// Every source of the service on the one hostile server.
+HistorySources sources_on(const HostileServer& server) {
+    return {.listing_prefix = Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code=")),
+            .trend_file_prefix = Text(server.url("/pingzhongdata/")),
+            .fund_pages_address = Text(server.url("/f10/lsjz"))};
+}
 
 // The ten labels of a window as UTF-8.
 std::vector<std::string> labels_of(const QueryWindow& window) {
@@ -161,30 +169,31 @@ std::vector<QueryCase> query_cases() {
          },
          false, all_counted, true},
         {"RedirectLoop", redirect_loop, false, page_two_lost, false},
-        // The counting request: without a page count nothing is paged, and the status says why.
+        // The counting request, and with it every other source, since a listing that does not
+        // answer sends the query on to them: nothing is counted, and the status says why.
         {"CountingNotHttp", not_http, true, no_answer, false},
         {"CountingRedirectLoop", redirect_loop, true, no_answer, false},
         {"CountingCutByBadChunkSize",
          [](const std::string& body, const HostileRequest&) {
              return bad_chunk_after(body, "</tbody>");
          },
-         true, "查询失败：读不到页数", false},
+         true, "查询失败：713 读取数据失败!", false},
         {"CountingCutInsideThePageCount",
          [](const std::string& body, const HostileRequest&) {
              return bad_chunk_after(body, "pages:");
          },
-         true, "查询失败：读不到页数", false},
+         true, "查询失败：713 读取数据失败!", false},
         {"CountingAnsweredWithAForeignPage",
          [](const std::string&, const HostileRequest&) {
              return HostileReply{.bytes = response_with_length(
                                      "<html><body>系统维护中</body></html>", listing_headers)};
          },
-         true, "查询失败：读不到页数", false},
+         true, "查询失败：读不到净值历史", false},
         {"CountingCutByZeroByte",
          [](const std::string& body, const HostileRequest&) {
              return zero_byte_after(body, "</tbody>");
          },
-         true, "查询失败：读不到页数", false},
+         true, "查询失败：读不到净值历史", false},
     };
 }
 
@@ -203,7 +212,7 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     });
     RecordingWindow window;
     window.type_code("000001");
-    QueryRunner runner(window, Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code=")));
+    QueryRunner runner(window, sources_on(server));
     auto start = Clock::now();
     runner.on_query_clicked();
     EXPECT_LT(seconds_since(start), 5.0);
@@ -211,7 +220,12 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     EXPECT_EQ(window.utf8(status_label_name), c.status);
     if (c.on_counting_request) {
         EXPECT_EQ(labels_of(window), std::vector<std::string>(10, "--"));
-        for (const std::string& target : server.targets()) EXPECT_EQ(page_of_target(target), 1);
+        // One request to each source: the listing's counting request, the file, page 1 of 20.
+        std::vector<std::string> targets = server.targets();
+        ASSERT_EQ(targets.size(), 3u);
+        EXPECT_EQ(page_of_target(targets[0]), 1);
+        EXPECT_TRUE(targets[1].starts_with("/pingzhongdata/000001.js")) << targets[1];
+        EXPECT_TRUE(targets[2].starts_with("/f10/lsjz?fundCode=000001&pageIndex=1")) << targets[2];
         return;
     }
     if (!c.page_two_counted) history.erase(history.begin() + 40, history.begin() + 80);
@@ -229,7 +243,7 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
         return HostileReply{.bytes = response_with_length(body, listing_headers)};
     });
     RecordingWindow window;
-    QueryRunner runner(window, Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code=")));
+    QueryRunner runner(window, sources_on(server));
     auto start = Clock::now();
     runner.on_query_clicked();
     double query_seconds = seconds_since(start);
@@ -244,7 +258,8 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
     ASSERT_EQ(cut_page_rows(page_text, rows), 100000);
     double cut_seconds = seconds_since(start);
     start = Clock::now();
-    WeekdayTally tally = tally_rows(rows);
+    WeekdayTally tally;
+    for (const Text& row : rows) count_record(tally, read_listing_row(row));
     double tally_seconds = seconds_since(start);
     EXPECT_EQ(tally.mon_rise + tally.tue_rise + tally.wed_rise + tally.thu_rise + tally.fri_rise,
               static_cast<int>(std::count_if(history.begin(), history.end(), [](const auto& day) {
@@ -270,7 +285,7 @@ TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses)
     HostileServer server([&](const HostileRequest&) {
         return HostileReply{.bytes = response_with_length(body, listing_headers)};
     });
-    MainWindow window{Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code="))};
+    MainWindow window{sources_on(server)};
     WindowSeams seams(window);
     window.show();
     auto* button = qobject_cast<QPushButton*>(window.control(query_button_name));
@@ -311,7 +326,7 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
                             .piece = "<td>x</td>",
                             .piece_delay = piece_delay};
     });
-    MainWindow window{Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code="))};
+    MainWindow window{sources_on(server)};
     WindowSeams seams(window);
     window.show();
     auto* button = qobject_cast<QPushButton*>(window.control(query_button_name));

@@ -1,9 +1,10 @@
-// The fund-data service's listing addresses and what a query reads from its pages: the page
-// count after "pages:", the table rows, and whether a page arrived whole.
+// The fund-data service's old listing: its addresses and what a query reads from its pages, the
+// page count after "pages:", the table rows and each row's day. read_listing_row(rows[0]).
 #pragma once
 
 #include <string_view>
 
+#include "history/day_record.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -28,6 +29,11 @@ bool holds_page_count(TextView page_text);
 // Empties `page_rows`, then fills it with the page's table rows, each "日期" followed by the text
 // between "<tr><td>" and "</tr>" (letter case ignored), trimmed. Returns the row count.
 int cut_page_rows(TextView page_text, TextArray& page_rows);
+
+// The day of one cut row ("日期" + the row's cells): its date from the first cell, a rise when it
+// holds "tor bold red", a fall when it holds "tor bold grn" (both for both), and the change in
+// percent from the cell of that class ("-1.16%"). A first cell that is no date gives no_day.
+DayRecord read_listing_row(TextView row);
 
 // Whether an exchange got an answer of the 2xx class: `status_text` as http_fetch leaves it,
 // '200 OK' for a response, a numbered failure such as '712 服务器未响应!' otherwise.

@@ -1,0 +1,22 @@
+// HistorySources: where a fund's daily history is asked for, in the order the query tries them:
+// the old listing, the whole history in one file, the history in pages of 20.
+//   QueryRunner runner(window, built_in_history_sources());
+#pragma once
+
+#include "text/types.h"
+
+namespace tovmira {
+
+struct HistorySources {
+    // The listing: prefix + code + "&page=n&per=40".
+    Text listing_prefix;
+    // The one-file history: prefix + code + ".js".
+    Text trend_file_prefix;
+    // The pages of 20: address + "?fundCode=" + code + "&pageIndex=n&pageSize=20&...".
+    Text fund_pages_address;
+};
+
+// The fund-data service's own addresses, the ones the program uses.
+HistorySources built_in_history_sources();
+
+}  // namespace tovmira

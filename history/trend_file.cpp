@@ -1,0 +1,56 @@
+#include "history/trend_file.h"
+
+#include "history/json_records.h"
+#include "text/codepage.h"
+
+namespace tovmira {
+
+Text trend_file_address(TextView prefix, TextView fund_code) {
+    Text address(prefix);
+    address += fund_code;
+    address += ".js";
+    return address;
+}
+
+TrendFile read_trend_file(std::string_view script) {
+    TrendFile file;
+    if (std::size_t at = script_value_at(script, "fS_name"); at != std::string_view::npos) {
+        if (std::optional<std::string> name = read_json_string(script.substr(at)))
+            file.fund_name = fund_name_text(*name);
+    }
+    if (std::size_t at = script_value_at(script, "Data_netWorthTrend");
+        at != std::string_view::npos) {
+        JsonRecords read = read_json_records(script.substr(at), trend_shape);
+        // An array cut short or broken is not the fund's history: its records are dropped.
+        if (read.parsed && read.found_list && !read.records.empty()) {
+            file.kind = TrendFile::Kind::history;
+            file.records = std::move(read.records);
+            drop_repeated_days(file.records);
+            return file;
+        }
+    }
+    // A money-market fund has no net-value series (or an empty one), but its income series.
+    if (script_value_at(script, "Data_millionCopiesIncome") != std::string_view::npos)
+        file.kind = TrendFile::Kind::money_fund;
+    return file;
+}
+
+Text fund_name_text(std::string_view utf8) {
+    // At most 64 characters, cut before a UTF-8 character's start byte.
+    constexpr int max_characters = 64;
+    std::size_t end = 0;
+    int characters = 0;
+    while (end < utf8.size()) {
+        if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 &&
+            ++characters > max_characters)
+            break;
+        ++end;
+    }
+    Text name = utf8_to_gbk(utf8.substr(0, end));
+    // Control bytes are ASCII, so they never sit inside a double-byte character.
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return name;
+}
+
+}  // namespace tovmira
