@@ -146,15 +146,15 @@ TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
 }
 
 // What the window shows for a code typed with a space and an '&', a page that fails, a fund the
-// service does not know and a counting request that fails: the code goes out as typed, and the
-// status line says what was and was not read.
+// service does not know and a service whose every source fails: the code goes out as typed, and
+// the status line says what was and was not read.
 TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
     struct Case {
         const char* name;
         const char* code;
         std::vector<testing::HistoryDay> history;
         int failed_page;     // 0: none
-        int failed_request;  // 0: none
+        int failed_requests;  // the first n requests fail
         const char* target;  // the counting request's target
         const char* status;
         bool all_dashes;
@@ -173,15 +173,15 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
          "/f10/F10DataApi.aspx?type=lsjz&code=999999&page=1&per=40",
          "没有找到该基金的净值记录",
          true},
-        {"counting request fails", "", generate_history(50), 0, 1,
+        {"every source fails", "", generate_history(50), 0, 3,
          "/f10/F10DataApi.aspx?type=lsjz&code=&page=1&per=40",
          "查询失败：500 Internal Server Error", true},
     };
     for (const Case& c : cases) {
         FakeFundService service(c.history);
         if (c.failed_page != 0) service.fail_page(c.failed_page, PageFailure::server_error);
-        if (c.failed_request != 0)
-            service.fail_request(c.failed_request, PageFailure::server_error);
+        for (int request = 1; request <= c.failed_requests; ++request)
+            service.fail_request(request, PageFailure::server_error);
         MainWindow window{service.sources()};
         WindowSeams seams(window);
         window.show();
@@ -248,6 +248,78 @@ TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     EXPECT_EQ(service.requested_pages(), (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, ""));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "正在读取第 2/5 页");
+}
+
+// Today's world: a newer click, or closing the window, while the one-file history downloads or
+// while a page of 20 is read ends the running query at once.
+struct SlowLiveCase {
+    const char* name;
+    bool file_fails;     // the file 404s, so the pages of 20 are read
+    int slow_request;    // which request of the first query is slow
+    const char* status;  // what the status shows when the window closes during it
+};
+
+const SlowLiveCase slow_live_cases[] = {
+    {"during the file", false, 3, "正在读取净值历史"},
+    {"during a page of 20", true, 5, "正在读取第 2/3 页"},
+};
+
+TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
+    for (const SlowLiveCase& c : slow_live_cases) {
+        FakeFundService service(generate_history(50, 6));
+        service.set_listing_gone(true);
+        if (c.file_fails) service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+        service.set_slow_delay(std::chrono::milliseconds(3000));
+        service.fail_request(c.slow_request, PageFailure::slow);
+        MainWindow window{service.sources()};
+        WindowSeams seams(window);
+        window.show();
+        auto* edit = find<QLineEdit>(window, fund_code_edit_name);
+        auto* button = find<QPushButton>(window, query_button_name);
+        edit->setText("000001");
+        QTimer::singleShot(300, [&] {
+            edit->setText("000002");
+            button->click();
+        });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        button->click();
+        EXPECT_LT(elapsed.elapsed(), 2000) << c.name;
+        std::vector<std::string> targets = service.request_targets();
+        ASSERT_GT(targets.size(), static_cast<std::size_t>(c.slow_request)) << c.name;
+        for (std::size_t i = c.slow_request; i < targets.size(); ++i)
+            EXPECT_EQ(targets[i].find("000001"), std::string::npos) << c.name << targets[i];
+        expect_labels_match(shown_labels(window), count_independently(service.history()));
+        std::string prefix = c.file_fails ? "" : "示例成长混合A：";
+        EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(),
+                  prefix + "共 50 条净值记录")
+            << c.name;
+    }
+}
+
+TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
+    for (const SlowLiveCase& c : slow_live_cases) {
+        FakeFundService service(generate_history(50, 6));
+        service.set_listing_gone(true);
+        if (c.file_fails) service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+        service.set_slow_delay(std::chrono::milliseconds(3000));
+        service.fail_request(c.slow_request, PageFailure::slow);
+        MainWindow window{service.sources()};
+        WindowSeams seams(window);
+        window.show();
+        auto* button = find<QPushButton>(window, query_button_name);
+        QTimer::singleShot(0, button, [button] { button->click(); });
+        QTimer::singleShot(300, &window, [&window] { window.close(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_EQ(QApplication::exec(), 0) << c.name;
+        EXPECT_LT(elapsed.elapsed(), 2000) << c.name;
+        EXPECT_FALSE(window.query_runner().busy());
+        EXPECT_EQ(service.request_count(), static_cast<std::size_t>(c.slow_request)) << c.name;
+        EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, "")) << c.name;
+        EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), c.status)
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ using testing::FakeFundService;
 using testing::generate_history;
 using testing::HistoryDay;
 using testing::PageFailure;
+using testing::Source;
 
 // Installs an event dispatcher for one test and removes it at the end.
 class ScopedDispatcher {
@@ -128,28 +129,154 @@ TEST(Query, FailedMiddlePageLeavesOtherPagesCountedAndSaysSo) {
     }
 }
 
-TEST(Query, StatusTellsFailedCountingRequestAndEmptyListing) {
-    {
-        QueryFixture query(generate_history(50));
-        query.service.fail_request(1, PageFailure::refuse);
+// How one source of the fake service is broken for a case.
+struct Breakage {
+    Source source;
+    PageFailure failure;
+};
+
+QueryFixture& break_sources(QueryFixture& query, bool listing_gone,
+                            const std::vector<Breakage>& breakages) {
+    query.service.set_listing_gone(listing_gone);
+    for (const Breakage& b : breakages) query.service.fail_source(b.source, b.failure);
+    return query;
+}
+
+// The same history through each source, and each way a source can fail on the way to the next:
+// the labels always equal an independent count, and only the sources needed are asked.
+TEST(Query, EverySourceGivesTheLabelsOfAnIndependentCount) {
+    const std::vector<HistoryDay> history = generate_history(95, 13);
+    const ExpectedCounts expected = count_independently(history);
+    struct Case {
+        const char* name;
+        bool listing_gone;
+        std::vector<Breakage> breakages;
+        std::size_t listing, other, file, pages;  // requests to each source; other: redirects
+        const char* status;
+    } cases[] = {
+        {"listing alive", false, {}, 4, 0, 0, 0, "共 95 条净值记录"},
+        {"today: listing gone", true, {}, 1, 1, 1, 0, "示例成长混合A：共 95 条净值记录"},
+        {"listing closes the connection", false, {{Source::listing, PageFailure::refuse}}, 1, 0,
+         1, 0, "示例成长混合A：共 95 条净值记录"},
+        {"listing answers a foreign page", false,
+         {{Source::listing, PageFailure::wrong_content}}, 1, 0, 1, 0,
+         "示例成长混合A：共 95 条净值记录"},
+        {"file 404", true, {{Source::trend_file, PageFailure::not_found}}, 1, 1, 1, 5,
+         "共 95 条净值记录"},
+        {"file is an error page", true, {{Source::trend_file, PageFailure::error_page}}, 1, 2, 1,
+         5, "共 95 条净值记录"},
+        {"file is html", true, {{Source::trend_file, PageFailure::wrong_content}}, 1, 1, 1, 5,
+         "共 95 条净值记录"},
+        {"file cut short", true, {{Source::trend_file, PageFailure::break_mid_body}}, 1, 1, 1, 5,
+         "共 95 条净值记录"},
+        {"file 500", true, {{Source::trend_file, PageFailure::server_error}}, 1, 1, 1, 5,
+         "共 95 条净值记录"},
+    };
+    std::vector<std::string> first_labels;
+    for (const Case& c : cases) {
+        QueryFixture query(history);
+        break_sources(query, c.listing_gone, c.breakages).run();
+        expect_labels_match(query.labels(), expected);
+        if (first_labels.empty()) first_labels = query.labels();
+        EXPECT_EQ(query.labels(), first_labels) << c.name;
+        EXPECT_EQ(query.window.utf8(status_label_name), c.status) << c.name;
+        EXPECT_EQ(query.service.request_count(Source::listing), c.listing) << c.name;
+        EXPECT_EQ(query.service.request_count(Source::other), c.other) << c.name;
+        EXPECT_EQ(query.service.request_count(Source::trend_file), c.file) << c.name;
+        EXPECT_EQ(query.service.request_count(Source::fund_pages), c.pages) << c.name;
+    }
+}
+
+TEST(Query, StatusSaysWhyNothingWasCounted) {
+    struct Case {
+        const char* name;
+        std::vector<HistoryDay> history;
+        bool listing_gone;
+        bool money_fund;
+        std::vector<Breakage> breakages;
+        const char* status;
+    } cases[] = {
+        {"unknown code, listing alive", {}, false, false, {}, "没有找到该基金的净值记录"},
+        {"unknown code today", {}, true, false, {}, "没有找到该基金的净值记录"},
+        {"money fund", generate_history(30), true, true, {},
+         "示例成长混合A：货币基金没有涨跌可统计"},
+        {"money fund in the pages", generate_history(30), true, true,
+         {{Source::trend_file, PageFailure::not_found}}, "货币基金没有涨跌可统计"},
+        {"every source 500",
+         generate_history(30),
+         false,
+         false,
+         {{Source::listing, PageFailure::server_error},
+          {Source::trend_file, PageFailure::server_error},
+          {Source::fund_pages, PageFailure::server_error}},
+         "查询失败：500 Internal Server Error"},
+        {"every source closes",
+         generate_history(30),
+         false,
+         false,
+         {{Source::listing, PageFailure::refuse},
+          {Source::trend_file, PageFailure::refuse},
+          {Source::fund_pages, PageFailure::refuse}},
+         "查询失败：712 服务器未响应!"},
+        {"pages refused",
+         generate_history(30),
+         true,
+         false,
+         {{Source::trend_file, PageFailure::error_page}, {Source::fund_pages, PageFailure::refused}},
+         "查询失败：服务器拒绝了请求"},
+        {"pages unreadable",
+         generate_history(30),
+         true,
+         false,
+         {{Source::trend_file, PageFailure::not_found},
+          {Source::fund_pages, PageFailure::wrong_content}},
+         "查询失败：读不到净值历史"},
+    };
+    for (const Case& c : cases) {
+        QueryFixture query(c.history);
+        query.service.set_money_fund(c.money_fund);
+        break_sources(query, c.listing_gone, c.breakages).run("999999");
+        EXPECT_EQ(query.window.utf8(status_label_name), c.status) << c.name;
+        EXPECT_EQ(query.labels(), std::vector<std::string>(10, "--")) << c.name;
+    }
+}
+
+TEST(Query, PagesOfTwentyAreReadInTurnWithTheRefererAndFailedPagesAreNamed) {
+    std::vector<HistoryDay> history = generate_history(95, 17);  // 5 pages of 20
+    QueryFixture query(history);
+    query.service.set_listing_gone(true);
+    query.service.fail_source(Source::trend_file, PageFailure::not_found);
+    query.service.fail_fund_page(3, PageFailure::refused);
+    query.run("160119");
+    history.erase(history.begin() + 40, history.begin() + 60);
+    expect_labels_match(query.labels(), count_independently(history));
+    EXPECT_EQ(query.window.utf8(status_label_name), "共 75 条净值记录，1 页读取失败");
+    std::vector<std::string> pages;
+    for (const std::string& target : query.service.request_targets())
+        if (target.starts_with("/f10/lsjz")) pages.push_back(target);
+    ASSERT_EQ(pages.size(), 5u);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(pages[n - 1], "/f10/lsjz?fundCode=160119&pageIndex=" + std::to_string(n) +
+                                    "&pageSize=20&startDate=&endDate=");
+    std::vector<std::string> statuses;
+    for (const auto& [name, text] : query.window.writes)
+        if (name == status_label_name && !text.empty()) statuses.push_back(text);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"正在读取净值历史", "正在读取第 2/5 页",
+                                                  "正在读取第 3/5 页", "正在读取第 4/5 页",
+                                                  "正在读取第 5/5 页",
+                                                  "共 75 条净值记录，1 页读取失败"}));
+}
+
+TEST(Query, RefusedFirstPageOfTwentyAndFirstPageCutShortAreFailuresOfThatSource) {
+    for (PageFailure failure : {PageFailure::refused, PageFailure::break_mid_body}) {
+        QueryFixture query(generate_history(60));
+        query.service.set_listing_gone(true);
+        query.service.fail_source(Source::trend_file, PageFailure::not_found);
+        query.service.fail_fund_page(1, failure);
         query.run();
-        EXPECT_TRUE(query.window.utf8(status_label_name).starts_with("查询失败：712 "))
+        EXPECT_TRUE(query.window.utf8(status_label_name).starts_with("查询失败："))
             << query.window.utf8(status_label_name);
-        EXPECT_EQ(query.service.request_count(), 1u);
-        EXPECT_EQ(query.labels(), std::vector<std::string>(10, "--"));
-    }
-    {
-        QueryFixture query(generate_history(50));
-        query.service.fail_request(1, PageFailure::server_error);
-        query.run();
-        EXPECT_EQ(query.window.utf8(status_label_name), "查询失败：500 Internal Server Error");
-    }
-    {
-        QueryFixture query({});  // an unknown code: one "暂无数据!" row and pages:0
-        query.run("999999");
-        EXPECT_EQ(query.window.utf8(status_label_name), "没有找到该基金的净值记录");
-        EXPECT_EQ(query.service.request_count(), 1u);
-        EXPECT_EQ(query.labels(), std::vector<std::string>(10, "--"));
+        EXPECT_EQ(query.service.request_count(Source::fund_pages), 1u);
     }
 }
 
