@@ -177,12 +177,13 @@ std::vector<QueryCase> query_cases() {
          [](const std::string& body, const HostileRequest&) {
              return bad_chunk_after(body, "</tbody>");
          },
-         true, "查询失败：713 读取数据失败!", false},
+         true, "查询失败：读不到净值历史", false},
+        // A listing that says "pages:" answered as the listing: no other source is asked.
         {"CountingCutInsideThePageCount",
          [](const std::string& body, const HostileRequest&) {
              return bad_chunk_after(body, "pages:");
          },
-         true, "查询失败：713 读取数据失败!", false},
+         true, "查询失败：读不到页数", false},
         {"CountingAnsweredWithAForeignPage",
          [](const std::string&, const HostileRequest&) {
              return HostileReply{.bytes = response_with_length(
@@ -220,12 +221,18 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     EXPECT_EQ(window.utf8(status_label_name), c.status);
     if (c.on_counting_request) {
         EXPECT_EQ(labels_of(window), std::vector<std::string>(10, "--"));
-        // One request to each source: the listing's counting request, the file, page 1 of 20.
+        if (c.status == "查询失败：读不到页数") {
+            EXPECT_EQ(server.targets().size(), 1u);
+            return;
+        }
+        // One request to each source (each followed through its redirects): the listing's
+        // counting request, the file, page 1 of 20, in this order.
         std::vector<std::string> targets = server.targets();
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
         ASSERT_EQ(targets.size(), 3u);
         EXPECT_EQ(page_of_target(targets[0]), 1);
-        EXPECT_TRUE(targets[1].starts_with("/pingzhongdata/000001.js")) << targets[1];
-        EXPECT_TRUE(targets[2].starts_with("/f10/lsjz?fundCode=000001&pageIndex=1")) << targets[2];
+        EXPECT_EQ(targets[1], "/pingzhongdata/000001.js");
+        EXPECT_TRUE(targets[2].starts_with("/f10/lsjz?fundCode=000001&pageIndex=1&")) << targets[2];
         return;
     }
     if (!c.page_two_counted) history.erase(history.begin() + 40, history.begin() + 80);
