@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "history/sources.h"
 #include "app/recording_window.h"
 #include "app/startup.h"
+#include "history/sources.h"
 
 namespace tovmira {
 namespace {
@@ -153,9 +153,9 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
         const char* name;
         const char* code;
         std::vector<testing::HistoryDay> history;
-        int failed_page;     // 0: none
+        int failed_page;      // 0: none
         int failed_requests;  // the first n requests fail
-        const char* target;  // the counting request's target
+        const char* target;   // the counting request's target
         const char* status;
         bool all_dashes;
     } cases[] = {

@@ -5,6 +5,10 @@
 //                          the median CPU time of the whole process (the server included, the
 //                          same for every contender), which a busy machine disturbs less
 //   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
+//   query_bench --today    today's world (the listing gone), 25 ms added to every answer: the
+//                          whole query against the same three GETs by a plain libcurl loop
+//   query_bench --memory today [DAYS]   one query over a 10,000-day (or DAYS) history in
+//                          today's world
 //   query_bench --only query|curl|fetch|sockets|none
 //                          that contender alone, 31 rounds, for a profiler such as callgrind;
 //                          none runs the set-up alone, the baseline to subtract
@@ -12,8 +16,10 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <curl/curl.h>
 
@@ -121,10 +127,10 @@ struct QueryRun {
     std::string status;
 };
 
-QueryRun run_query(const FakeFundService& service) {
+QueryRun run_query(const tovmira::HistorySources& sources) {
     tovmira::RecordingWindow window;
     window.type_code("000001");
-    tovmira::QueryRunner runner(window, service.sources());
+    tovmira::QueryRunner runner(window, sources);
     long dispatches = 0;
     auto previous = tovmira::set_event_dispatcher([&dispatches] { ++dispatches; });
     Clock::time_point start = Clock::now();
@@ -132,6 +138,10 @@ QueryRun run_query(const FakeFundService& service) {
     double elapsed = milliseconds_since(start);
     tovmira::set_event_dispatcher(std::move(previous));
     return {elapsed, dispatches, window.utf8(tovmira::status_label_name)};
+}
+
+QueryRun run_query(const FakeFundService& service) {
+    return run_query(service.sources());
 }
 
 long max_rss_kilobytes() {
@@ -251,10 +261,92 @@ int memory() {
     return max_rss_kilobytes() <= 80 * 1024 ? 0 : 1;
 }
 
+int today() {
+    FakeFundService service(tovmira::testing::generate_history(6500, 3));
+    service.set_listing_gone(true);
+    service.set_answer_delay(std::chrono::milliseconds(25));
+    std::string listing = service.url_prefix() + "000001&page=1&per=40";
+    std::string host = listing.substr(0, listing.find("/f10/"));
+    const std::vector<std::string> floor = {
+        listing, host + "/fundf10/F10DataApi.aspx?type=lsjz&code=000001&page=1&per=40",
+        service.trend_file_prefix() + "000001.js"};
+    constexpr int rounds = 15;
+    std::vector<double> query_wall, curl_wall, ratios;
+    QueryRun last{};
+    std::size_t requests = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Timing t = time_of([&] {
+            for (const std::string& address : floor) curl_get(address);
+        });
+        curl_wall.push_back(t.wall_ms);
+        const std::size_t before = service.request_count();
+        t = time_of([&] { last = run_query(service); });
+        requests = service.request_count() - before;
+        query_wall.push_back(t.wall_ms);
+        ratios.push_back(query_wall.back() / curl_wall.back());
+    }
+    std::printf("today's world, 6,500 days, 25 ms added to every answer, %d rounds:\n", rounds);
+    std::printf("  the query: %zu requests, median %.1f ms; status: %s\n", requests,
+                median(query_wall), last.status.c_str());
+    std::printf("  libcurl loop, the same 3 GETs: median %.1f ms\n", median(curl_wall));
+    std::printf("  ratio: %.3f of the medians, %.3f by round\n",
+                median(query_wall) / median(curl_wall), median(ratios));
+    return requests == 3 ? 0 : 1;
+}
+
+// The fake service runs in a child process, so that the max RSS measured is the query's alone.
+int memory_today(int days) {
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        FakeFundService service(tovmira::testing::generate_history(days));
+        service.set_listing_gone(true);
+        std::string line = std::to_string(service.trend_file_body("000001").size()) + " " +
+                           service.url_prefix() + " " + service.trend_file_prefix() + " " +
+                           service.fund_pages_address() + "\n";
+        if (::write(pipe_ends[1], line.data(), line.size()) < 0) _exit(1);
+        ::close(pipe_ends[1]);
+        ::pause();
+        _exit(0);
+    }
+    ::close(pipe_ends[1]);
+    char buffer[1024] = {};
+    std::string line;
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_ends[0]);
+    std::size_t body = 0;
+    char listing[256], file[256], pages[256];
+    if (std::sscanf(line.c_str(), "%zu %255s %255s %255s", &body, listing, file, pages) != 4)
+        return 1;
+    const long before = max_rss_kilobytes();
+    QueryRun run = run_query(tovmira::HistorySources{.listing_prefix = tovmira::Text(listing),
+                                                     .trend_file_prefix = tovmira::Text(file),
+                                                     .fund_pages_address = tovmira::Text(pages)});
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    const long after = max_rss_kilobytes();
+    std::printf(
+        "%d-day query in today's world (service in another process): %.1f ms, status: "
+        "%s\n",
+        days, run.milliseconds, run.status.c_str());
+    std::printf(
+        "the file: %.2f MB; max RSS %.1f MB before the query, %.1f MB after: growth "
+        "%.2f MB, %.2f times the file\n",
+        body / 1048576.0, before / 1024.0, after / 1024.0, (after - before) / 1024.0,
+        (after - before) * 1024.0 / body);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--memory" && std::string(argv[2]) == "today")
+        return memory_today(argc > 3 ? std::atoi(argv[3]) : 10000);
     if (argc > 1 && std::string(argv[1]) == "--memory") return memory();
+    if (argc > 1 && std::string(argv[1]) == "--today") return today();
     if (argc > 2 && std::string(argv[1]) == "--only") return only(argv[2]);
     return speed();
 }

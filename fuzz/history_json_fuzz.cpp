@@ -37,8 +37,8 @@ void build_sources(std::string_view input, std::string& script, std::string& pag
         int hundredths = static_cast<signed char>(input[i + 2]);
         sys_days day = sys_days{year(2000) / January / 1} + std::chrono::days(offset);
         year_month_day ymd{day};
-        long long ms = static_cast<long long>(day.time_since_epoch().count()) * 86400000LL -
-                       8 * 3600000LL;
+        long long ms =
+            static_cast<long long>(day.time_since_epoch().count()) * 86400000LL - 8 * 3600000LL;
         char change[16];
         std::snprintf(change, sizeof change, "%s%d.%02d", hundredths < 0 ? "-" : "",
                       (hundredths < 0 ? -hundredths : hundredths) / 100,

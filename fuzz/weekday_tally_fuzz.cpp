@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "app/weekday_tally.h"
-#include "history/listing.h"
 #include "fuzz/fuzz_support.h"
+#include "history/listing.h"
 #include "text/dates.h"
 #include "text/find.h"
 #include "text/markers.h"

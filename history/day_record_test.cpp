@@ -18,10 +18,10 @@ TEST(RecordOfChange, RisesAndFallsByTheChangeRoundedToTwoDecimals) {
         double change;
         bool rise, fall;
     } cases[] = {
-        {1.35, true, false},    {-1.35, false, true},   {0.0, false, false},
-        {0.004, false, false},  {-0.004, false, false}, {0.0049, false, false},
-        {-0.0049, false, false}, {0.005, true, false},   {-0.005, false, true},
-        {0.01, true, false},    {1e300, true, false},   {-1e300, false, true},
+        {1.35, true, false},          {-1.35, false, true},   {0.0, false, false},
+        {0.004, false, false},        {-0.004, false, false}, {0.0049, false, false},
+        {-0.0049, false, false},      {0.005, true, false},   {-0.005, false, true},
+        {0.01, true, false},          {1e300, true, false},   {-1e300, false, true},
         {std::nan(""), false, false},
     };
     for (const Case& c : cases) {
@@ -37,7 +37,8 @@ TEST(DayOfBeijingMilliseconds, MidnightInBeijingIsTheDayItNames) {
     EXPECT_EQ(day_of_beijing_milliseconds(1446480000000.0 - 1), day("2015-11-02"));
     EXPECT_EQ(day_of_beijing_milliseconds(1446480000000.0 + 86399999), day("2015-11-03"));
     EXPECT_EQ(day_of_beijing_milliseconds(-8 * 3600000.0), day("1970-01-01"));
-    for (double bad : {std::nan(""), double(INFINITY), double(-INFINITY), 1e300, -1e300, 3e14, -7e13})
+    for (double bad :
+         {std::nan(""), double(INFINITY), double(-INFINITY), 1e300, -1e300, 3e14, -7e13})
         EXPECT_EQ(day_of_beijing_milliseconds(bad), no_day) << bad;
 }
 
@@ -60,11 +61,12 @@ TEST(ChangeOfText, ReadsTheServiceFiguresAndRefusesTheRest) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"-1.35", -1.35}, {"0.85", 0.85},   {"+0.85", 0.85},  {"0.85%", 0.85},
-        {" 2.10 ", 2.1},  {"0.00", 0.0},    {"", std::nullopt}, {"--", std::nullopt},
-        {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"+-1", std::nullopt},   {"-+1", std::nullopt},
-        {"%", std::nullopt},   {"1e999", std::nullopt},
+        {"-1.35", -1.35},        {"0.85", 0.85},        {"+0.85", 0.85},
+        {"0.85%", 0.85},         {" 2.10 ", 2.1},       {"0.00", 0.0},
+        {"", std::nullopt},      {"--", std::nullopt},  {"abc", std::nullopt},
+        {"1.2.3", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+        {"+-1", std::nullopt},   {"-+1", std::nullopt}, {"%", std::nullopt},
+        {"1e999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(change_of_text(c.text), c.value) << c.text;
 }

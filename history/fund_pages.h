@@ -20,9 +20,9 @@ struct FundPage {
         unreadable,  // not JSON of that shape, or cut short
     };
     Kind kind = Kind::unreadable;
-    double total_count = 0;    // TotalCount: the days of the whole history
-    bool money_fund = false;   // FundType "005"
-    DayRecords records;        // the page's days; kept up to the last whole one when cut short
+    double total_count = 0;   // TotalCount: the days of the whole history
+    bool money_fund = false;  // FundType "005"
+    DayRecords records;       // the page's days; kept up to the last whole one when cut short
 };
 
 // address + "?fundCode=" + code as typed + "&pageIndex=" + n + "&pageSize=20&startDate=&endDate=".

@@ -23,8 +23,7 @@ std::string page_of(std::string rows, std::string tail = R"(,"ErrCode":0,"TotalC
 
 const std::string row_a =
     R"({"FSRQ":"2026-03-13","DWJZ":"2.3026","LJJZ":"2.4026","JZZZL":"-1.35","SGZT":"开放申购","SHZT":"开放赎回","FHFCZ":"","FHFCBZ":"","NAVTYPE":"1","SDATE":null,"ACTUALSYI":"","DTYPE":null,"FHSP":""})";
-const std::string row_b =
-    R"({"JZZZL":"0.00","FHFCZ10":"","FSRQ":"2026-03-12","DWJZ":"2.3341"})";
+const std::string row_b = R"({"JZZZL":"0.00","FHFCZ10":"","FSRQ":"2026-03-12","DWJZ":"2.3341"})";
 const std::string row_c = R"({"FSRQ":"2026-03-11","JZZZL":"","DWJZ":"2.3341"})";
 
 TEST(ReadFundPage, ReadsTheDaysNewestFirstByName) {
@@ -61,8 +60,8 @@ TEST(ReadFundPage, TellsRefusalsUnknownCodesMoneyFundsAndBrokenAnswers) {
          false, 0},
         {"money fund", page_of(row_a, R"(,"ErrCode":0,"TotalCount":12)", "005"),
          FundPage::Kind::page, 12, true, 1},
-        {"total as text", page_of(row_a, R"(,"ErrCode":0,"TotalCount":"41")"),
-         FundPage::Kind::page, 41, false, 1},
+        {"total as text", page_of(row_a, R"(,"ErrCode":0,"TotalCount":"41")"), FundPage::Kind::page,
+         41, false, 1},
         {"wrapped in a callback", "jQuery123(" + page_of(row_a) + ")", FundPage::Kind::page, 3989,
          false, 1},
         {"no total", page_of(row_a, R"(,"ErrCode":0)"), FundPage::Kind::unreadable, 0, false, 1},
@@ -72,8 +71,8 @@ TEST(ReadFundPage, TellsRefusalsUnknownCodesMoneyFundsAndBrokenAnswers) {
          FundPage::Kind::unreadable, 0, false, 0},
         {"cut short after a whole record", page_of(row_a + "," + row_b).substr(0, 400),
          FundPage::Kind::unreadable, 0, false, 2},
-        {"html", "<html><body>502 Bad Gateway</body></html>", FundPage::Kind::unreadable, 0,
-         false, 0},
+        {"html", "<html><body>502 Bad Gateway</body></html>", FundPage::Kind::unreadable, 0, false,
+         0},
         {"empty", "", FundPage::Kind::unreadable, 0, false, 0},
         {"null", "null", FundPage::Kind::unreadable, 0, false, 0},
         {"list of another shape", page_of(R"([1,2],"x",null,{"FSRQ":null,"JZZZL":1})"),

@@ -175,8 +175,8 @@ class StringReader final : public nlohmann::json_sax<Json> {
 };
 
 bool is_name_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '$';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$';
 }
 
 }  // namespace
@@ -184,8 +184,9 @@ bool is_name_byte(char c) {
 JsonRecords read_json_records(std::string_view json, const RecordShape& shape) {
     JsonRecords out;
     RecordReader reader(shape, out);
-    out.parsed = Json::sax_parse(json.begin(), json.end(), &reader, nlohmann::json::input_format_t::json,
-                                 /*strict=*/false);
+    out.parsed =
+        Json::sax_parse(json.begin(), json.end(), &reader, nlohmann::json::input_format_t::json,
+                        /*strict=*/false);
     return out;
 }
 
@@ -202,8 +203,7 @@ std::size_t script_value_at(std::string_view script, std::string_view name) {
          at = script.find(name, at + 1)) {
         if (at > 0 && is_name_byte(script[at - 1])) continue;
         std::size_t after = at + name.size();
-        while (after < script.size() && (script[after] == ' ' || script[after] == '\t'))
-            ++after;
+        while (after < script.size() && (script[after] == ' ' || script[after] == '\t')) ++after;
         if (after < script.size() && script[after] == '=') return after + 1;
     }
     return std::string_view::npos;

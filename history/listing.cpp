@@ -42,8 +42,8 @@ DayRecord read_listing_row(TextView row) {
     const int date_at = mark_at + static_cast<int>(date_mark.size());
     const int cell_end = find_text(row, "</td>", date_at);
     if (cell_end == -1) return record;
-    record.day = day_of_date(text_to_date(row.substr(static_cast<std::size_t>(date_at) - 1,
-                                                     static_cast<std::size_t>(cell_end - date_at))));
+    record.day = day_of_date(text_to_date(row.substr(
+        static_cast<std::size_t>(date_at) - 1, static_cast<std::size_t>(cell_end - date_at))));
     // A row rises when "tor bold red" is in it and falls when "tor bold grn" is; one walk over
     // the places of their common start finds both. The walk steps on from the byte after each
     // place, which starts a character because the place starts with an ASCII letter.

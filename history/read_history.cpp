@@ -120,8 +120,7 @@ History read_fund_pages(TextView address, TextView fund_code, HistoryProgress& p
 
 }  // namespace
 
-History read_history(const HistorySources& sources, TextView fund_code,
-                     HistoryProgress& progress) {
+History read_history(const HistorySources& sources, TextView fund_code, HistoryProgress& progress) {
     // 1. The listing, when its counting request answers as the listing.
     Text status;
     Text first_page = fetch_text(page_address(sources.listing_prefix, fund_code, 1), status);

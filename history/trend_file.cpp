@@ -41,8 +41,7 @@ Text fund_name_text(std::string_view utf8) {
     std::size_t end = 0;
     int characters = 0;
     while (end < utf8.size()) {
-        if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 &&
-            ++characters > max_characters)
+        if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && ++characters > max_characters)
             break;
         ++end;
     }

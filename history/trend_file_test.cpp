@@ -25,7 +25,8 @@ TEST(ReadTrendFile, ReadsNameAndEveryDayOldestFirst) {
         "/*单位净值走势 equityReturn-净值回报 unitMoney-每份派送金*/var Data_netWorthTrend = "
         "[{\"x\":1446480000000,\"y\":1.0,\"equityReturn\":0,\"unitMoney\":\"\"},"
         "{\"x\":1446566400000,\"y\":1.01,\"equityReturn\":1.0,\"unitMoney\":\"\"},"
-        "{\"x\":1446652800000,\"y\":1.0,\"equityReturn\":-0.9901,\"unitMoney\":\"分红：每份派现金0.08元\"},"
+        "{\"x\":1446652800000,\"y\":1.0,\"equityReturn\":-0.9901,\"unitMoney\":\"分红：每份派现金0."
+        "08元\"},"
         "{\"x\":1446739200000,\"y\":1.0,\"equityReturn\":0.004,\"unitMoney\":\"\"}];"));
     EXPECT_EQ(file.kind, TrendFile::Kind::history);
     EXPECT_EQ(gbk_to_utf8(file.fund_name), "中欧时代先锋股票A");
@@ -49,8 +50,8 @@ TEST(ReadTrendFile, ReadsFieldsByNameAndTakesAnyShapeWithoutCountingTheUnreadabl
     } cases[] = {
         {"fields in another order", R"({"equityReturn":1.5,"unitMoney":"","x":1446480000000})",
          day("2015-11-03"), true, false},
-        {"numbers as strings", R"({"x":"1446480000000","equityReturn":"-0.5"})",
-         day("2015-11-03"), false, true},
+        {"numbers as strings", R"({"x":"1446480000000","equityReturn":"-0.5"})", day("2015-11-03"),
+         false, true},
         {"float milliseconds", R"({"x":1.44648e12,"equityReturn":2})", day("2015-11-03"), true,
          false},
         {"null change", R"({"x":1446480000000,"equityReturn":null})", day("2015-11-03"), false,
@@ -94,7 +95,8 @@ TEST(ReadTrendFile, TellsMoneyFundsAndAnswersThatAreNoHistory) {
          script("var Data_netWorthTrend = [];var Data_millionCopiesIncome = [[1,0.6]];"),
          TrendFile::Kind::money_fund},
         {"empty series", script("var Data_netWorthTrend = [];"), TrendFile::Kind::unreadable},
-        {"html error page", "<html><body>404 页面不存在</body></html>", TrendFile::Kind::unreadable},
+        {"html error page", "<html><body>404 页面不存在</body></html>",
+         TrendFile::Kind::unreadable},
         {"empty", "", TrendFile::Kind::unreadable},
         {"array cut short",
          script("var Data_netWorthTrend = [{\"x\":1446480000000,\"equityReturn\":1},{\"x\":14"),
@@ -130,7 +132,9 @@ TEST(FundNameText, ConvertsToGbkWithSubstitutesAndNeverBreaksTheLine) {
     EXPECT_EQ(gbk_to_utf8(fund_name_text("华夏现金增利货币A")), "华夏现金增利货币A");
     EXPECT_EQ(gbk_to_utf8(fund_name_text("基金\n名\t字")), "基金 名 字");
     // Characters GBK lacks and bytes that are no UTF-8 come out as substitutes of one byte.
-    Text odd = fund_name_text("A\xF0\x9F\x98\x80" "B\xFF");
+    Text odd = fund_name_text(
+        "A\xF0\x9F\x98\x80"
+        "B\xFF");
     EXPECT_EQ(odd.front(), 'A');
     EXPECT_NE(odd.find('B'), Text::npos);
     for (char c : odd) EXPECT_GE(static_cast<unsigned char>(c), 0x20);

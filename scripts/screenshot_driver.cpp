@@ -30,10 +30,14 @@ struct Options {
 
 bool parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--code") == 0) options.code = argv[i + 1];
-        else if (std::strcmp(argv[i], "--grab") == 0) options.grab_path = argv[i + 1];
-        else if (std::strcmp(argv[i], "--ready") == 0) options.ready_path = argv[i + 1];
-        else return false;
+        if (std::strcmp(argv[i], "--code") == 0)
+            options.code = argv[i + 1];
+        else if (std::strcmp(argv[i], "--grab") == 0)
+            options.grab_path = argv[i + 1];
+        else if (std::strcmp(argv[i], "--ready") == 0)
+            options.ready_path = argv[i + 1];
+        else
+            return false;
     }
     return argc % 2 == 1 && !options.grab_path.empty() && !options.ready_path.empty();
 }
@@ -44,7 +48,10 @@ bool write_ready_file(const std::string& path, const QRect& geometry) {
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QStringLiteral("%1x%2+%3+%4\n")
-                   .arg(geometry.width()).arg(geometry.height()).arg(geometry.x()).arg(geometry.y())
+                   .arg(geometry.width())
+                   .arg(geometry.height())
+                   .arg(geometry.x())
+                   .arg(geometry.y())
                    .toUtf8());
     file.close();
     return QFile::rename(temporary, QString::fromStdString(path));

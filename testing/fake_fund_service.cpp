@@ -295,7 +295,8 @@ std::string FakeFundService::trend_file_body(std::string_view code) const {
         body += "];var Data_sevenDaysYearIncome = [];";
     } else {
         body.reserve(body.size() + history_.size() * 90 + 200);
-        body += "/*单位净值走势 equityReturn-净值回报 unitMoney-每份派送金*/var Data_netWorthTrend = [";
+        body +=
+            "/*单位净值走势 equityReturn-净值回报 unitMoney-每份派送金*/var Data_netWorthTrend = [";
         // Oldest day first.
         for (std::size_t i = history_.size(); i-- > 0;) {
             const HistoryDay& day = history_[i];
@@ -303,7 +304,8 @@ std::string FakeFundService::trend_file_body(std::string_view code) const {
             std::optional<int> growth = growth_of(day);
             body += "{\"x\":" + (x ? std::to_string(*x) : std::string("null"));
             body += ",\"y\":1.0123,\"equityReturn\":" + (growth ? four_decimals(*growth) : "0");
-            body += (i % 97 == 0) ? ",\"unitMoney\":\"分红：每份派现金0.08元\"}" : ",\"unitMoney\":\"\"}";
+            body += (i % 97 == 0) ? ",\"unitMoney\":\"分红：每份派现金0.08元\"}"
+                                  : ",\"unitMoney\":\"\"}";
             if (i > 0) body += ",";
         }
         body += "];";
@@ -329,16 +331,18 @@ std::string FakeFundService::fund_page_body(int page) const {
         if (i > first) body += ",";
         body += "{\"FSRQ\":\"" + day.date + "\",\"DWJZ\":\"1.0123\",\"LJJZ\":\"2.0123\",";
         body += "\"JZZZL\":\"" + (growth ? two_decimals(*growth) : std::string()) + "\",";
-        body += "\"SGZT\":\"开放申购\",\"SHZT\":\"开放赎回\",\"FHFCZ\":\"\",\"FHFCBZ\":\"\","
-                "\"NAVTYPE\":\"1\",\"SDATE\":null,\"ACTUALSYI\":\"\",\"DTYPE\":null,"
-                "\"FHSP\":\"\",\"FHFCZ10\":\"\"}";
+        body +=
+            "\"SGZT\":\"开放申购\",\"SHZT\":\"开放赎回\",\"FHFCZ\":\"\",\"FHFCBZ\":\"\","
+            "\"NAVTYPE\":\"1\",\"SDATE\":null,\"ACTUALSYI\":\"\",\"DTYPE\":null,"
+            "\"FHSP\":\"\",\"FHFCZ10\":\"\"}";
     }
     body += "],\"FundType\":\"";
     body += money_fund ? "005" : "001";
-    body += "\",\"SYType\":null,\"isNewType\":false,\"Feature\":\"020,030\"},\"ErrCode\":0,"
-            "\"ErrMsg\":null,\"TotalCount\":" +
-            std::to_string(records) + ",\"Expansion\":null,\"PageSize\":20,\"PageIndex\":" +
-            std::to_string(page) + "}";
+    body +=
+        "\",\"SYType\":null,\"isNewType\":false,\"Feature\":\"020,030\"},\"ErrCode\":0,"
+        "\"ErrMsg\":null,\"TotalCount\":" +
+        std::to_string(records) +
+        ",\"Expansion\":null,\"PageSize\":20,\"PageIndex\":" + std::to_string(page) + "}";
     return body;
 }
 
@@ -420,8 +424,9 @@ Reply FakeFundService::reply_to(const RecordedRequest& request) {
         bool refused = failure == PageFailure::refused ||
                        referer != "https://fundf10.eastmoney.com/jjjz_" + code + ".html";
         std::string body =
-            refused ? std::string("{\"Data\":\"\",\"ErrCode\":-999,\"ErrMsg\":\"\",\"TotalCount\":0,"
-                                  "\"Expansion\":null,\"PageSize\":0,\"PageIndex\":0}")
+            refused ? std::string(
+                          "{\"Data\":\"\",\"ErrCode\":-999,\"ErrMsg\":\"\",\"TotalCount\":0,"
+                          "\"Expansion\":null,\"PageSize\":0,\"PageIndex\":0}")
                     : fund_page_body(page);
         response = http_response(200, "OK", body, json_type);
     } else {

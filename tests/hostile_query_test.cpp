@@ -363,5 +363,83 @@ TEST(HostileQueryPaging, FastEndlessPageStopsWhenTheWindowCloses) {
     expect_endless_page_stopped_by_closing(std::chrono::milliseconds(2));
 }
 
+// The one-file history as a hostile server may send it, with the listing gone (404) and the pages
+// of 20 answering the true history: whatever the file holds, the query ends in bounded time and
+// counts either the file's readable days or, when the file is no history, the pages'.
+TEST(HostileLiveSources, AnyFileEndsInBoundedTimeAndCountsOnlyWhatItCanRead) {
+    const std::vector<HistoryDay> history = generate_history(45, 31);
+    FakeFundService service(history);  // renders the bodies; its own server goes unused
+    const std::string script = service.trend_file_body("000001");
+    const std::string array_start = "var Data_netWorthTrend = [";
+    const std::string head = script.substr(0, script.find(array_start) + array_start.size());
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* status;  // "": the history, counted
+    } cases[] = {
+        {"whole", script, ""},
+        {"twelve megabytes of nesting", head + std::string(12 << 20, '['), "pages"},
+        {"a twelve-megabyte name",
+         "var fS_name = \"" + std::string(12 << 20, 'x') + "\";" +
+             script.substr(head.size() - array_start.size()),
+         ""},
+        {"array cut short", script.substr(0, script.size() / 2), "pages"},
+        {"not json", head + "{x:1}];", "pages"},
+        {"numbers as strings and nulls",
+         head + R"({"x":"1587657600000","equityReturn":"1.5"},{"x":null,"equityReturn":null},)"
+                R"({"x":1587571200000,"equityReturn":null},{"x":"abc","equityReturn":-1}];)",
+         "共 4 条净值记录"},
+        {"days out of range",
+         head + R"({"x":1e300,"equityReturn":1},{"x":-1e300,"equityReturn":-1}];)",
+         "共 2 条净值记录"},
+    };
+    for (const Case& c : cases) {
+        HostileServer server([&](const HostileRequest& request) {
+            if (request.target.starts_with("/pingzhongdata/"))
+                return HostileReply{.bytes = response_with_length(c.body, listing_headers)};
+            if (request.target.starts_with("/f10/lsjz")) {
+                int page =
+                    std::atoi(request.target.c_str() + request.target.find("pageIndex=") + 10);
+                return HostileReply{
+                    .bytes = response_with_length(service.fund_page_body(page), listing_headers)};
+            }
+            return HostileReply{.bytes = response_with_length("", {}, "HTTP/1.1 404 Not Found")};
+        });
+        RecordingWindow window;
+        window.type_code("000001");
+        QueryRunner runner(window, sources_on(server));
+        auto start = Clock::now();
+        runner.on_query_clicked();
+        EXPECT_LT(seconds_since(start), 10.0) << c.name;
+        std::string status = window.utf8(status_label_name);
+        if (std::string(c.status) == "pages") {
+            EXPECT_EQ(status, "共 45 条净值记录") << c.name;
+            expect_labels_match(labels_of(window), count_independently(history));
+        } else if (std::string(c.status).empty()) {
+            EXPECT_TRUE(status.ends_with("共 45 条净值记录")) << c.name << ": " << status;
+            expect_labels_match(labels_of(window), count_independently(history));
+        } else {
+            EXPECT_TRUE(status.ends_with(c.status)) << c.name << ": " << status;
+        }
+    }
+}
+
+TEST(HostileLiveSources, FileOfOneHundredThousandDaysIsCountedRightAndFast) {
+    std::vector<HistoryDay> history = generate_history(100000, 9);
+    FakeFundService service(history);
+    service.set_listing_gone(true);
+    RecordingWindow window;
+    window.type_code("000001");
+    QueryRunner runner(window, service.sources());
+    auto start = Clock::now();
+    runner.on_query_clicked();
+    double query_seconds = seconds_since(start);
+    EXPECT_EQ(window.utf8(status_label_name), "示例成长混合A：共 100000 条净值记录");
+    expect_labels_match(labels_of(window), count_independently(history));
+    EXPECT_EQ(service.request_count(), 3u);
+    std::printf("[ measured ] 100,000-day file: query %.3f s\n", query_seconds);
+    EXPECT_LT(query_seconds, 20.0);
+}
+
 }  // namespace
 }  // namespace tovmira
