@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
     tovmira::prepare_floating_point();
     QApplication application(argc, argv);
 
-    // Three years of trading days: 20 pages, some of every weekday rising and falling.
+    // Three years of trading days, some of every weekday rising and falling, served as the
+    // service serves them today: the listing gone, the whole history in one file.
     tovmira::testing::FakeFundService service(tovmira::testing::generate_history(780));
+    service.set_listing_gone(true);
     tovmira::MainWindow window{service.sources()};
     tovmira::WindowSeams seams(window);
     window.show();
