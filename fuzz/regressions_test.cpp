@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "history/listing.h"
 #include "regex/regex_object.h"
+#include "text/dates.h"
 #include "text/find.h"
 
 namespace tovmira {
@@ -31,6 +33,19 @@ TEST(FuzzRegressions, QuotePlaceholderFollowsTextCharacters) {
         regex.create(c.pattern, "", false, true, true, true);
         EXPECT_EQ(regex.pattern_text(), c.in_force) << c.pattern;
         EXPECT_EQ(regex.pattern_text(), replace_text(c.pattern, "#\xD2\xFD\xBA\xC5", "\"", true));
+    }
+}
+
+// weekday_tally_fuzz: a row counts for the weekday of its date. Before 1899-12-30 a date with a
+// time has a negative whole part and a positive fraction, so its day is the whole part, not the
+// next lower whole number.
+TEST(FuzzRegressions, RowDatedBefore1900WithATimeCountsForItsOwnWeekday) {
+    for (const char* date : {"1008-08-20 08:08:29", "1899-12-29 06:00:00", "1899-12-29",
+                             "1899-12-30 12:00:00", "2020-04-24 23:59:59"}) {
+        Text row = "\xC8\xD5\xC6\xDA" + Text(date) + "</td><td class='tor bold red'>1%</td>";
+        DayRecord record = read_listing_row(row);
+        ASSERT_NE(record.day, no_day) << date;
+        EXPECT_EQ(weekday_of_day(record.day), weekday_of(text_to_date(date))) << date;
     }
 }
 

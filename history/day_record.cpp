@@ -18,7 +18,9 @@ constexpr double beijing_offset_milliseconds = 8 * 3600000.0;
 
 std::int32_t day_of_date(DateTime date) {
     if (date == null_date || !std::isfinite(date)) return no_day;
-    const double whole = std::floor(date);
+    // The whole part is the day and the fraction the time of day, also before 1899-12-30:
+    // -1.25 is 1899-12-29 at 06:00.
+    const double whole = std::trunc(date);
     if (whole < first_day || whole > last_day) return no_day;
     return static_cast<std::int32_t>(whole);
 }

@@ -52,8 +52,11 @@ TEST(DayOfDate, WeekdaysAgreeWithTheDateLibraryAndUnreadableDatesHaveNoDay) {
     EXPECT_EQ(day_of_date(text_to_date("2020-02-30")), no_day);
     EXPECT_EQ(day_of_date(null_date), no_day);
     EXPECT_EQ(day_of_date(std::nan("")), no_day);
-    // A time of day belongs to its day.
+    // A time of day belongs to its day, also before 1899-12-30, where the day counts down and
+    // the time still counts up.
     EXPECT_EQ(day_of_date(text_to_date("2020-04-24 23:59:59")), day("2020-04-24"));
+    EXPECT_EQ(day_of_date(text_to_date("1008-08-20 08:08:29")), day("1008-08-20"));
+    EXPECT_EQ(day_of_date(-1.25), -1);
 }
 
 TEST(ChangeOfText, ReadsTheServiceFiguresAndRefusesTheRest) {
