@@ -47,19 +47,19 @@ class RecordReader final : public nlohmann::json_sax<Json> {
     bool binary(binary_t&) override { return scalar({}); }
 
     bool start_object(std::size_t) override {
-        const Role role = opened(true);
-        if (role == Role::record) {
+        if (!enter(opened(true))) return true;
+        if (frames_.back().role == Role::record) {
             record_ = DayRecord{};
             record_changed_ = false;
         }
-        frames_.push_back({role, {}});
         return true;
     }
     bool key(string_t& name) override {
-        frames_.back().key = name;
+        if (ignored_depth_ == 0) frames_.back().key = name;
         return true;
     }
     bool end_object() override {
+        if (leave_ignored()) return true;
         if (frames_.back().role == Role::record) {
             out_.records.push_back(record_changed_ ? record_of_change(record_.day, change_)
                                                    : record_);
@@ -68,13 +68,11 @@ class RecordReader final : public nlohmann::json_sax<Json> {
         return true;
     }
     bool start_array(std::size_t) override {
-        const Role role = opened(false);
-        if (role == Role::list) out_.found_list = true;
-        frames_.push_back({role, {}});
+        if (enter(opened(false)) && frames_.back().role == Role::list) out_.found_list = true;
         return true;
     }
     bool end_array() override {
-        frames_.pop_back();
+        if (!leave_ignored()) frames_.pop_back();
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
@@ -82,8 +80,28 @@ class RecordReader final : public nlohmann::json_sax<Json> {
     }
 
   private:
+    // A container opens: it gets a frame when the reader needs to know what is inside it, else
+    // it and everything in it are only counted, so that nesting costs no memory however deep.
+    // Returns whether it got a frame.
+    bool enter(Role role) {
+        if (ignored_depth_ > 0 || role == Role::other) {
+            ++ignored_depth_;
+            return false;
+        }
+        frames_.push_back({role, {}});
+        return true;
+    }
+
+    // A container closes: true when it was one of the counted ones.
+    bool leave_ignored() {
+        if (ignored_depth_ == 0) return false;
+        --ignored_depth_;
+        return true;
+    }
+
     // The role of a container that opens inside the current one.
     Role opened(bool is_object) const {
+        if (ignored_depth_ > 0) return Role::other;
         if (frames_.empty()) {
             if (shape_.data_key.empty()) return is_object ? Role::other : Role::list;
             return is_object ? Role::root : Role::other;
@@ -106,7 +124,7 @@ class RecordReader final : public nlohmann::json_sax<Json> {
     }
 
     bool scalar(const Scalar& value) {
-        if (frames_.empty()) return true;
+        if (frames_.empty() || ignored_depth_ > 0) return true;
         const Frame& frame = frames_.back();
         if (frame.role == Role::record) {
             if (frame.key == shape_.date_key) read_date(value);
@@ -143,7 +161,8 @@ class RecordReader final : public nlohmann::json_sax<Json> {
 
     const RecordShape& shape_;
     JsonRecords& out_;
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;  // at most four: root, data, list, record
+    std::size_t ignored_depth_ = 0;
     DayRecord record_;
     bool record_changed_ = false;
     double change_ = 0;

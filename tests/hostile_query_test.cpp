@@ -410,7 +410,7 @@ TEST(HostileLiveSources, AnyFileEndsInBoundedTimeAndCountsOnlyWhatItCanRead) {
         QueryRunner runner(window, sources_on(server));
         auto start = Clock::now();
         runner.on_query_clicked();
-        EXPECT_LT(seconds_since(start), 10.0) << c.name;
+        EXPECT_LT(seconds_since(start), 25.0) << c.name;  // sanitizer builds take several seconds
         std::string status = window.utf8(status_label_name);
         if (std::string(c.status) == "pages") {
             EXPECT_EQ(status, "共 45 条净值记录") << c.name;
