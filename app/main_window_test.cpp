@@ -416,7 +416,8 @@ TEST(MainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
     // A right click on the grid offers 复制结果; elsewhere there is no menu.
     clipboard->clear();
     auto* status = find<QLabel>(window, status_label_name);
-    QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              status->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(status, &outside);
     EXPECT_FALSE(window.result_menu().isVisible());
     for (const char* name : {"标签_3减", "标签_周一"}) {

@@ -397,7 +397,7 @@ TEST(QueryPeriod, EachButtonRecountsTheKeptHistoryWithoutARequest) {
     using std::chrono::year;
     const std::vector<HistoryDay> history = generate_history(1400, 21);  // back to 2015-01
     QueryFixture query(history);
-    query.service.set_listing_gone(true);  // the file names the fund
+    query.service.set_listing_gone(true);       // the file names the fund
     query.today = day_of(year{2020} / 4 / 26);  // a Sunday after the last day
     query.run();
     const std::size_t requests = query.service.request_count();
@@ -479,7 +479,8 @@ TEST(QueryPeriod, ChosenDuringAQueryCountsWhenItEnds) {
     EXPECT_EQ(query.service.requested_pages(), (std::vector<int>{1, 1, 2, 3, 4, 5}));
     const ExpectedCounts expected =
         count_independently(query.service.history(), std::chrono::year{2019} / 10 / 24);
-    expect_period_shown(query, expected, "近6月 共 " + std::to_string(expected.days) + " 条净值记录",
+    expect_period_shown(query, expected,
+                        "近6月 共 " + std::to_string(expected.days) + " 条净值记录",
                         "chosen during the query");
 }
 
