@@ -1,12 +1,16 @@
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <span>
 
+#include "app/result_table.h"
 #include "text/codepage.h"
 
 namespace tovmira {
@@ -55,6 +59,18 @@ constexpr ControlRow control_table[] = {
 
 constexpr const char* selected_period_name = "单选框6";
 
+// The labels of the result grid besides the ten results: the weekday row and the row headings.
+constexpr const char* grid_heading_names[] = {
+    "标签2", "标签_周一", "标签_周一1", "标签_周一3", "标签_周一2", "标签_周一4", "标签1", "标签3",
+};
+
+// The period of a radio button's name, as its id in the button group.
+int period_id_of(std::string_view name) {
+    for (int id = 0; id < period_count; ++id)
+        if (period_button_names[id] == name) return id;
+    return -1;
+}
+
 std::unique_ptr<QWidget> make_control(Kind kind, QWidget* parent, const QString& text) {
     switch (kind) {
         case Kind::label: {
@@ -88,8 +104,10 @@ Text from_qstring(const QString& text) {
     return wide_to_ansi(wide);
 }
 
-MainWindow::MainWindow(HistorySources sources)
-    : period_group_(this), query_runner_(*this, std::move(sources)) {
+MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
+    : period_group_(this),
+      copy_action_(QString::fromUtf8("复制结果"), this),
+      query_runner_(*this, std::move(sources), std::move(today)) {
     setWindowTitle("Tovmira");
     setGeometry(50, 50, 413, 297);
     setFixedSize(413, 297);
@@ -99,7 +117,7 @@ MainWindow::MainWindow(HistorySources sources)
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(row.left, row.top, row.width, row.height);
         if (auto* radio = qobject_cast<QRadioButton*>(widget.get())) {
-            period_group_.addButton(radio);
+            period_group_.addButton(radio, period_id_of(row.name));
             radio->setChecked(std::string_view(row.name) == selected_period_name);
         }
         controls_by_name_.emplace(row.name, widget.get());
@@ -110,6 +128,20 @@ MainWindow::MainWindow(HistorySources sources)
     auto* button = qobject_cast<QPushButton*>(control(query_button_name));
     connect(button, &QPushButton::clicked, this, [this] { query_runner_.on_query_clicked(); });
     connect(edit, &QLineEdit::returnPressed, this, [this] { query_runner_.on_query_clicked(); });
+    connect(&period_group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) query_runner_.on_period_chosen(static_cast<Period>(id));
+    });
+
+    copy_action_.setObjectName(QString::fromUtf8("操作_复制结果"));
+    copy_action_.setShortcut(QKeySequence::Copy);
+    copy_action_.setShortcutContext(Qt::WindowShortcut);
+    connect(&copy_action_, &QAction::triggered, this, [this] { copy_result(); });
+    addAction(&copy_action_);
+    result_menu_.addAction(&copy_action_);
+    for (std::string_view name : result_label_names) result_grid_ |= control(name)->geometry();
+    for (const char* name : grid_heading_names) result_grid_ |= control(name)->geometry();
+    code_edit_ = edit;
+    code_edit_->installEventFilter(this);
 
     // Keyboard: typing starts in the code box, Tab goes on to the button, then the periods.
     QWidget* previous = edit;
@@ -124,6 +156,8 @@ MainWindow::MainWindow(HistorySources sources)
 
 MainWindow::~MainWindow() {
     query_runner_.close();
+    // The controls go before the window's base: no event of theirs may reach it on the way.
+    code_edit_->removeEventFilter(this);
 }
 
 QWidget* MainWindow::control(std::string_view name) const {
@@ -144,6 +178,40 @@ void MainWindow::set_control_text(std::string_view name, TextView text) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(to_qstring(text));
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(to_qstring(text));
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(to_qstring(text));
+}
+
+void MainWindow::set_control_description(std::string_view name, TextView text) {
+    QWidget* widget = control(name);
+    if (widget == nullptr) return;
+    const QString description = to_qstring(text);
+    widget->setToolTip(description);
+    widget->setAccessibleDescription(description);
+}
+
+void MainWindow::copy_result() {
+    QGuiApplication::clipboard()->setText(to_qstring(result_table_text(*this)));
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The grid's labels pass the event on to the window, which offers the copy over the grid only.
+    if (!result_grid_.contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    result_menu_.popup(event->globalPos());
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The code box claims Ctrl+C for its own selection; with nothing selected it leaves the keys
+    // to the window, which copies the result.
+    if (watched == code_edit_ && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+        !code_edit_->hasSelectedText()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

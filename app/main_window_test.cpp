@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -102,8 +105,13 @@ TEST(MainWindow, StartsWithEveryControlInPlace) {
         EXPECT_EQ(widget->geometry(), e.geometry) << e.name;
         EXPECT_EQ(gbk_to_utf8(window.control_text(e.name)), e.text) << e.name;
     }
+    for (std::string_view name : result_label_names) {
+        EXPECT_TRUE(find<QLabel>(window, name)->toolTip().isEmpty()) << name;
+        EXPECT_TRUE(find<QLabel>(window, name)->accessibleDescription().isEmpty()) << name;
+    }
     auto* since_inception = find<QRadioButton>(window, "单选框6");
     EXPECT_TRUE(since_inception->isChecked());
+    EXPECT_EQ(window.query_runner().period(), Period::since_inception);
     // One exclusive group: choosing another period clears "成立以来".
     find<QRadioButton>(window, "单选框2")->click();
     EXPECT_FALSE(since_inception->isChecked());
@@ -319,6 +327,112 @@ TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
         EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, "")) << c.name;
         EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), c.status)
             << c.name;
+    }
+}
+
+// The last day of generate_history's days, as days since 1899-12-30.
+constexpr std::int32_t history_end_day = 43945;  // 2020-04-24
+
+std::string status_of(MainWindow& window) {
+    return find<QLabel>(window, status_label_name)->text().toStdString();
+}
+
+TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
+    FakeFundService service(generate_history(600, 3));  // back to 2018-01
+    MainWindow window{service.sources(), [] { return history_end_day; }};
+    WindowSeams seams(window);
+    window.show();
+    auto* edit = find<QLineEdit>(window, fund_code_edit_name);
+    QTest::keyClicks(edit, "110011");
+    QTest::keyClick(edit, Qt::Key_Return);
+    const std::vector<std::string> whole = shown_labels(window);
+    const std::size_t requests = service.request_count();
+
+    QTest::mouseClick(find<QRadioButton>(window, "单选框2"), Qt::LeftButton);  // 一年
+    EXPECT_EQ(service.request_count(), requests);
+    const ExpectedCounts year =
+        count_independently(service.history(), std::chrono::year{2019} / 4 / 24);
+    expect_labels_match(shown_labels(window), year);
+    EXPECT_EQ(status_of(window), "近一年 共 " + std::to_string(year.days) + " 条净值记录");
+    const char* names[] = {"周一", "周二", "周三", "周四", "周五"};
+    for (int day = 0; day < 10; ++day) {
+        auto* label = find<QLabel>(window, result_label_names[day]);
+        const int weekday = day % 5;
+        const std::string tip = label->toolTip().toStdString();
+        EXPECT_TRUE(tip.starts_with(std::string(names[weekday]) + "：涨 " +
+                                    std::to_string(year.rises[weekday]) + " 天，跌 " +
+                                    std::to_string(year.falls[weekday]) + " 天，平 " +
+                                    std::to_string(year.unchanged[weekday]) + " 天，平均涨跌 "))
+            << tip;
+        EXPECT_EQ(label->accessibleDescription(), label->toolTip());
+    }
+
+    // Back to 成立以来: the first result again.
+    find<QRadioButton>(window, "单选框6")->click();
+    EXPECT_EQ(shown_labels(window), whole);
+    EXPECT_EQ(status_of(window), "共 600 条净值记录");
+    EXPECT_EQ(service.request_count(), requests);
+}
+
+// The table the clipboard should hold for what the window shows now.
+std::string shown_table(MainWindow& window) {
+    std::vector<std::string> labels = shown_labels(window);
+    std::string table = "\t周一\t周二\t周三\t周四\t周五\n涨";
+    for (int day = 0; day < 5; ++day) table += "\t" + labels[day];
+    table += "\n跌";
+    for (int day = 5; day < 10; ++day) table += "\t" + labels[day];
+    return table + "\n" + status_of(window) + "\n";
+}
+
+TEST(MainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
+    FakeFundService service(generate_history(90, 2));
+    MainWindow window{service.sources()};
+    WindowSeams seams(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    auto* edit = find<QLineEdit>(window, fund_code_edit_name);
+    QTest::keyClicks(edit, "110011");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(status_of(window), "共 90 条净值记录");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    // Ctrl+C with the focus in the code box and nothing selected there copies the result.
+    clipboard->clear();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(), shown_table(window));
+
+    // With text selected in the code box, Ctrl+C copies that text, as in any edit box.
+    edit->selectAll();
+    QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(), "110011");
+
+    // Ctrl+C with the focus on the button copies the result.
+    find<QPushButton>(window, query_button_name)->setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text().toStdString(), shown_table(window));
+
+    // A right click on the grid offers 复制结果; elsewhere there is no menu.
+    clipboard->clear();
+    auto* status = find<QLabel>(window, status_label_name);
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              status->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(status, &outside);
+    EXPECT_FALSE(window.result_menu().isVisible());
+    for (const char* name : {"标签_3减", "标签_周一"}) {
+        auto* label = find<QLabel>(window, name);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                label->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(label, &event);
+        ASSERT_TRUE(window.result_menu().isVisible()) << name;
+        ASSERT_EQ(window.result_menu().actions().size(), 1);
+        QAction* copy = window.result_menu().actions().front();
+        EXPECT_EQ(copy->text().toStdString(), "复制结果");
+        copy->trigger();
+        window.result_menu().close();
+        EXPECT_EQ(clipboard->text().toStdString(), shown_table(window)) << name;
+        clipboard->clear();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/weekday_description.h"
 #include "app/weekday_tally.h"
 #include "text/gbk_literal.h"
 #include "text/numbers.h"
@@ -51,12 +52,21 @@ class QueryProgress final : public HistoryProgress {
 
 }  // namespace
 
-Text final_status(const History& history) {
+Text final_status(const History& history, const PeriodCount& count) {
     switch (history.outcome) {
         case History::Outcome::counted: {
-            Text text = "共 "_gbk;
-            text += integer_to_text(static_cast<int>(history.records.size()));
-            text += " 条净值记录"_gbk;
+            Text text;
+            if (count.period != Period::since_inception) {
+                text = period_name(count.period);
+                text += " ";
+            }
+            if (count.records == 0 && count.period != Period::since_inception) {
+                text += "没有净值记录"_gbk;
+            } else {
+                text += "共 "_gbk;
+                text += integer_to_text(count.records);
+                text += " 条净值记录"_gbk;
+            }
             if (history.failed_pages > 0) {
                 text += "，"_gbk;
                 text += integer_to_text(history.failed_pages);
@@ -77,8 +87,8 @@ Text final_status(const History& history) {
     return text;
 }
 
-QueryRunner::QueryRunner(QueryWindow& window, HistorySources sources)
-    : window_(window), sources_(std::move(sources)) {}
+QueryRunner::QueryRunner(QueryWindow& window, HistorySources sources, DayClock today)
+    : window_(window), sources_(std::move(sources)), today_(std::move(today)) {}
 
 void QueryRunner::on_query_clicked() {
     if (closing_) return;
@@ -88,8 +98,14 @@ void QueryRunner::on_query_clicked() {
     running_.pop_back();
 }
 
+void QueryRunner::on_period_chosen(Period period) {
+    period_ = period;
+    if (kept_ && !closing_ && running_.empty()) show_result(*kept_);
+}
+
 void QueryRunner::close() {
     closing_ = true;
+    kept_.reset();
 }
 
 bool QueryRunner::current_query_may_continue() const {
@@ -97,20 +113,36 @@ bool QueryRunner::current_query_may_continue() const {
 }
 
 void QueryRunner::run_query(std::uint64_t id) {
+    kept_.reset();
     for (std::string_view label : result_label_names) window_.set_control_text(label, {});
+    clear_descriptions(window_);
     show_status({});
     Text fund_code = window_.control_text(fund_code_edit_name);
 
     // Every request and every cut of a page lets the window handle its events, and so may start
-    // a newer query or close the window: the read asks after each of them whether it may go on.
+    // a newer query, choose another period or close the window: the read asks after each of them
+    // whether it may go on, and the period is read only once the history is whole.
     QueryProgress progress(window_, [this, id] { return may_continue(id); });
     History history = read_history(sources_, fund_code, progress);
     if (history.outcome == History::Outcome::stopped || !may_continue(id)) return;
 
-    write_shares(window_, history.outcome == History::Outcome::counted
-                              ? tally_records(history.records)
-                              : WeekdayTally{});
-    show_status(final_status(history));
+    kept_ = KeptHistory{std::move(history), today_()};
+    show_result(*kept_);
+}
+
+void QueryRunner::show_result(const KeptHistory& kept) {
+    if (kept.history.outcome == History::Outcome::counted) {
+        PeriodCount count = count_period(kept.history.records, period_, kept.query_day);
+        write_shares(window_, count.tally);
+        write_descriptions(window_, count);
+        show_status(final_status(kept.history, count));
+    } else {
+        write_shares(window_, WeekdayTally{});
+        clear_descriptions(window_);
+        PeriodCount nothing;
+        nothing.period = period_;
+        show_status(final_status(kept.history, nothing));
+    }
 }
 
 }  // namespace tovmira

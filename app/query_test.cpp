@@ -27,6 +27,12 @@ class ScopedDispatcher {
     std::function<void()> previous_;
 };
 
+// A date as days since 1899-12-30.
+std::int32_t day_of(std::chrono::year_month_day date) {
+    return static_cast<std::int32_t>(std::chrono::sys_days{date}.time_since_epoch().count()) +
+           25569;
+}
+
 struct QueryFixture {
     explicit QueryFixture(std::vector<HistoryDay> history) : service(std::move(history)) {}
     void run(std::string_view code = "000001") {
@@ -41,7 +47,9 @@ struct QueryFixture {
 
     FakeFundService service;
     RecordingWindow window;
-    QueryRunner runner{window, service.sources()};
+    // The date the queries count their periods from: the generated history's last day.
+    std::int32_t today = day_of(std::chrono::year{2020} / 4 / 24);
+    QueryRunner runner{window, service.sources(), [this] { return today; }};
 };
 
 void expect_labels_match(const std::vector<std::string>& labels, const ExpectedCounts& counts) {
@@ -288,6 +296,13 @@ TEST(Query, StatusSaysWhyNothingWasCounted) {
         break_sources(query, c.listing_gone, c.breakages).run("999999");
         EXPECT_EQ(query.window.utf8(status_label_name), c.status) << c.name;
         EXPECT_EQ(query.labels(), std::vector<std::string>(10, "--")) << c.name;
+        // A period changes nothing of what was not counted, and asks nothing.
+        const std::size_t requests = query.service.request_count();
+        query.runner.on_period_chosen(Period::one_year);
+        EXPECT_EQ(query.window.utf8(status_label_name), c.status) << c.name;
+        EXPECT_EQ(query.labels(), std::vector<std::string>(10, "--")) << c.name;
+        EXPECT_EQ(query.window.description(result_label_names[0]), "") << c.name;
+        EXPECT_EQ(query.service.request_count(), requests) << c.name;
     }
 }
 
@@ -295,7 +310,7 @@ TEST(Query, PagesOfTwentyAreReadInTurnWithTheRefererAndFailedPagesAreNamed) {
     std::vector<HistoryDay> history = generate_history(95, 17);  // 5 pages of 20
     QueryFixture query(history);
     query.service.set_listing_gone(true);
-    query.service.fail_source(Source::trend_file, PageFailure::not_found);
+    query.service.fail_source(Source::trend_file, PageFailure::server_error);
     query.service.fail_fund_page(3, PageFailure::refused);
     query.run("160119");
     history.erase(history.begin() + 40, history.begin() + 60);
@@ -321,7 +336,7 @@ TEST(Query, RefusedFirstPageOfTwentyAndFirstPageCutShortAreFailuresOfThatSource)
     for (PageFailure failure : {PageFailure::refused, PageFailure::break_mid_body}) {
         QueryFixture query(generate_history(60));
         query.service.set_listing_gone(true);
-        query.service.fail_source(Source::trend_file, PageFailure::not_found);
+        query.service.fail_source(Source::trend_file, PageFailure::server_error);
         query.service.fail_fund_page(1, failure);
         query.run();
         EXPECT_TRUE(query.window.utf8(status_label_name).starts_with("查询失败："))
@@ -402,6 +417,143 @@ TEST(Query, ClosingStopsTheQueryAtItsNextEventPoint) {
     // A click after closing runs nothing.
     query.runner.on_query_clicked();
     EXPECT_EQ(query.service.request_count(), 2u);
+}
+
+// The description a result label of weekday `index` carries, up to its mean change.
+std::string description_start(const ExpectedCounts& counts, int index) {
+    const char* names[] = {"周一", "周二", "周三", "周四", "周五"};
+    return std::string(names[index]) + "：涨 " + std::to_string(counts.rises[index]) + " 天，跌 " +
+           std::to_string(counts.falls[index]) + " 天，平 " +
+           std::to_string(counts.unchanged[index]) + " 天，平均涨跌 ";
+}
+
+void expect_period_shown(const QueryFixture& query, const ExpectedCounts& expected,
+                         const std::string& status, const char* name) {
+    SCOPED_TRACE(name);
+    expect_labels_match(query.labels(), expected);
+    EXPECT_EQ(query.window.utf8(status_label_name), status);
+    for (int day = 0; day < 5; ++day) {
+        const std::string description = query.window.description(result_label_names[day]);
+        EXPECT_TRUE(description.starts_with(description_start(expected, day))) << description;
+        EXPECT_TRUE(description.ends_with("%")) << description;
+        EXPECT_EQ(query.window.description(result_label_names[5 + day]), description);
+    }
+}
+
+// Each button re-counts the last query's history over its period at once: no request, all ten
+// labels and the status written again, and the labels, the day counts and the status of an
+// independent count of the days on or after the period's first day.
+TEST(QueryPeriod, EachButtonRecountsTheKeptHistoryWithoutARequest) {
+    using std::chrono::year;
+    const std::vector<HistoryDay> history = generate_history(1400, 21);  // back to 2015-01
+    QueryFixture query(history);
+    query.service.set_listing_gone(true);       // the file names the fund
+    query.today = day_of(year{2020} / 4 / 26);  // a Sunday after the last day
+    query.run();
+    const std::size_t requests = query.service.request_count();
+    struct Case {
+        Period period;
+        std::optional<std::chrono::year_month_day> first;
+        const char* shown_period;
+    } cases[] = {
+        {Period::one_year, year{2019} / 4 / 26, "近一年 "},
+        {Period::six_months, year{2019} / 10 / 26, "近6月 "},
+        {Period::two_years, year{2018} / 4 / 26, "近两年 "},
+        {Period::three_years, year{2017} / 4 / 26, "近三年 "},
+        {Period::five_years, year{2015} / 4 / 26, "近五年 "},
+        {Period::since_inception, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        query.window.writes.clear();
+        query.runner.on_period_chosen(c.period);
+        const ExpectedCounts expected = count_independently(history, c.first);
+        expect_period_shown(query, expected,
+                            "示例成长混合A：" + std::string(c.shown_period) + "共 " +
+                                std::to_string(expected.days) + " 条净值记录",
+                            c.shown_period);
+        EXPECT_EQ(query.window.writes.size(), 11u);
+        EXPECT_EQ(query.service.request_count(), requests);
+    }
+    EXPECT_EQ(count_independently(history).days, 1400);
+}
+
+TEST(QueryPeriod, ShortHistoryFailedPagesAndAPeriodWithoutDays) {
+    using std::chrono::year;
+    // Five years back reaches before the first of 200 days: all are counted.
+    QueryFixture short_history(generate_history(200, 4));
+    short_history.runner.on_period_chosen(Period::five_years);
+    short_history.run();
+    expect_period_shown(short_history, count_independently(short_history.service.history()),
+                        "近五年 共 200 条净值记录", "history shorter than the period");
+
+    // Page 2 failed: the period counts what the other pages gave, and says what failed.
+    std::vector<HistoryDay> history = generate_history(300, 8);
+    QueryFixture failed_page(history);
+    failed_page.service.fail_page(2, PageFailure::refuse);
+    failed_page.runner.on_period_chosen(Period::six_months);
+    failed_page.run();
+    history.erase(history.begin() + 40, history.begin() + 80);
+    ExpectedCounts expected = count_independently(history, year{2019} / 10 / 24);
+    expect_period_shown(failed_page, expected,
+                        "近6月 共 " + std::to_string(expected.days) + " 条净值记录，1 页读取失败",
+                        "failed page");
+
+    // A query on 2030-01-01: the last six months hold none of the days.
+    QueryFixture later(generate_history(100, 2));
+    later.today = day_of(year{2030} / 1 / 1);
+    later.runner.on_period_chosen(Period::six_months);
+    later.run();
+    EXPECT_EQ(later.labels(), std::vector<std::string>(10, "--"));
+    EXPECT_EQ(later.window.utf8(status_label_name), "近6月 没有净值记录");
+    const char* names[] = {"周一", "周二", "周三", "周四", "周五"};
+    for (int day = 0; day < 10; ++day)
+        EXPECT_EQ(later.window.description(result_label_names[day]),
+                  std::string(names[day % 5]) + "：没有可统计的交易日");
+    // Back to the whole history.
+    later.runner.on_period_chosen(Period::since_inception);
+    expect_period_shown(later, count_independently(later.service.history()), "共 100 条净值记录",
+                        "since inception after an empty period");
+}
+
+TEST(QueryPeriod, ChosenDuringAQueryCountsWhenItEnds) {
+    QueryFixture query(generate_history(200, 5));  // 5 pages, back to 2019-07
+    ScopedDispatcher dispatcher([&] {
+        if (query.service.request_count() == 3) query.runner.on_period_chosen(Period::six_months);
+    });
+    query.run();
+    // Choosing wrote nothing while the query ran: the labels were written once, at the end.
+    std::size_t label_writes = 0;
+    for (const auto& [name, text] : query.window.writes)
+        if (name == result_label_names[0]) ++label_writes;
+    EXPECT_EQ(label_writes, 2u);  // cleared, then the share
+    EXPECT_EQ(query.service.requested_pages(), (std::vector<int>{1, 1, 2, 3, 4, 5}));
+    const ExpectedCounts expected =
+        count_independently(query.service.history(), std::chrono::year{2019} / 10 / 24);
+    expect_period_shown(query, expected,
+                        "近6月 共 " + std::to_string(expected.days) + " 条净值记录",
+                        "chosen during the query");
+}
+
+TEST(QueryPeriod, ANewQueryOrClosingLetsTheHistoryGo) {
+    QueryFixture query(generate_history(120, 5));
+    query.run();
+    // The next query finds nothing: a period shows that query's result, not the last history's.
+    query.service.fail_source(Source::listing, PageFailure::server_error);
+    query.service.fail_source(Source::trend_file, PageFailure::server_error);
+    query.service.fail_source(Source::fund_pages, PageFailure::server_error);
+    query.run();
+    const std::string failed = query.window.utf8(status_label_name);
+    EXPECT_TRUE(failed.starts_with("查询失败：")) << failed;
+    query.runner.on_period_chosen(Period::one_year);
+    EXPECT_EQ(query.window.utf8(status_label_name), failed);
+    EXPECT_EQ(query.labels(), std::vector<std::string>(10, "--"));
+
+    QueryFixture closed(generate_history(120, 5));
+    closed.run();
+    closed.runner.close();
+    closed.window.writes.clear();
+    closed.runner.on_period_chosen(Period::six_months);
+    EXPECT_TRUE(closed.window.writes.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// QueryWindow: what a query needs of the main window, reading and writing control texts by the
-// controls' names, so that the query logic runs and is tested without any window toolkit.
+// QueryWindow: what a query needs of the main window, reading and writing control texts and
+// descriptions by the controls' names, so that the query logic runs and is tested without any
+// window toolkit.   window.set_control_text(status_label_name, "共 3 条净值记录"_gbk);
 #pragma once
 
 #include <string_view>
@@ -20,6 +21,11 @@ inline constexpr std::string_view result_label_names[10] = {
     "标签_1减", "标签_2减", "标签_3减", "标签_4减", "标签_5减",
 };
 
+// The period buttons, in the order of Period (6月, 一年, 两年, 三年, 五年, 成立以来).
+inline constexpr std::string_view period_button_names[6] = {
+    "单选框1", "单选框2", "单选框3", "单选框4", "单选框5", "单选框6",
+};
+
 class QueryWindow {
   public:
     virtual ~QueryWindow() = default;
@@ -27,6 +33,9 @@ class QueryWindow {
     virtual Text control_text(std::string_view name) const = 0;
     // The named control shows `text` (GBK) from now on; an unknown name changes nothing.
     virtual void set_control_text(std::string_view name, TextView text) = 0;
+    // The named control carries `text` (GBK) as its tooltip and as the description a screen
+    // reader reads; empty removes both. An unknown name changes nothing.
+    virtual void set_control_description(std::string_view name, TextView text) = 0;
 };
 
 }  // namespace tovmira

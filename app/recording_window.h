@@ -1,10 +1,12 @@
-// RecordingWindow: a QueryWindow for tests that keeps control texts in a map and logs every
-// write in order; expected_shares: the ten label texts counted independently from a history.
+// RecordingWindow: a QueryWindow for tests that keeps control texts and descriptions in maps and
+// logs every write of each in order; count_independently: a history's counts by the calendar.
 #pragma once
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,15 @@ class RecordingWindow : public QueryWindow {
         texts_[std::string(name)] = Text(text);
         writes.emplace_back(std::string(name), gbk_to_utf8(text));
     }
+    void set_control_description(std::string_view name, TextView text) override {
+        descriptions_[std::string(name)] = Text(text);
+        description_writes.emplace_back(std::string(name), gbk_to_utf8(text));
+    }
+    // The named control's description as UTF-8.
+    std::string description(std::string_view name) const {
+        auto found = descriptions_.find(std::string(name));
+        return found == descriptions_.end() ? std::string() : gbk_to_utf8(found->second);
+    }
     // The named control's text as UTF-8.
     std::string utf8(std::string_view name) const { return gbk_to_utf8(control_text(name)); }
     void type_code(std::string_view utf8_code) {
@@ -33,18 +44,27 @@ class RecordingWindow : public QueryWindow {
 
     // (control name, text in UTF-8) of every write, in order.
     std::vector<std::pair<std::string, std::string>> writes;
+    // (control name, description in UTF-8) of every description set, in order.
+    std::vector<std::pair<std::string, std::string>> description_writes;
 
   private:
     std::map<std::string, Text> texts_;
+    std::map<std::string, Text> descriptions_;
 };
 
-// Rises and falls per weekday (0 Monday ... 4 Friday), counted with the standard calendar.
+// Rises, falls and unchanged days per weekday (0 Monday ... 4 Friday), counted with the standard
+// calendar, and every dated day counted (weekends too).
 struct ExpectedCounts {
     std::array<int, 5> rises{};
     std::array<int, 5> falls{};
+    std::array<int, 5> unchanged{};
+    int days = 0;
 };
 
-inline ExpectedCounts count_independently(const std::vector<testing::HistoryDay>& history) {
+// The counts of `history`, of its days on or after `first` when given.
+inline ExpectedCounts count_independently(
+    const std::vector<testing::HistoryDay>& history,
+    std::optional<std::chrono::year_month_day> first = std::nullopt) {
     using namespace std::chrono;
     ExpectedCounts counts;
     for (const testing::HistoryDay& day : history) {
@@ -52,11 +72,13 @@ inline ExpectedCounts count_independently(const std::vector<testing::HistoryDay>
         unsigned m = 0, d = 0;
         if (std::sscanf(day.date.c_str(), "%d-%u-%u", &y, &m, &d) != 3) continue;
         year_month_day date{year{y}, month{m}, std::chrono::day{d}};
-        if (!date.ok()) continue;
+        if (!date.ok() || (first && date < *first)) continue;
+        ++counts.days;
         unsigned weekday = std::chrono::weekday{sys_days{date}}.iso_encoding();  // 1 Monday
         if (weekday > 5) continue;
         if (day.change == testing::DayChange::rise) ++counts.rises[weekday - 1];
         if (day.change == testing::DayChange::fall) ++counts.falls[weekday - 1];
+        if (day.change == testing::DayChange::unchanged) ++counts.unchanged[weekday - 1];
     }
     return counts;
 }

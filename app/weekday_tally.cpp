@@ -55,15 +55,25 @@ Text share_text(std::int32_t part, std::int32_t other) {
     return text;
 }
 
-void write_shares(QueryWindow& window, const WeekdayTally& tally) {
+std::int32_t rises_of(const WeekdayTally& tally, int index) {
     const std::int32_t rises[5] = {tally.mon_rise, tally.tue_rise, tally.wed_rise, tally.thu_rise,
                                    tally.fri_rise};
+    return rises[index];
+}
+
+std::int32_t falls_of(const WeekdayTally& tally, int index) {
     const std::int32_t falls[5] = {tally.mon_fall, tally.tue_fall, tally.wed_fall, tally.thu_fall,
                                    tally.fri_fall};
+    return falls[index];
+}
+
+void write_shares(QueryWindow& window, const WeekdayTally& tally) {
     for (int day = 0; day < 5; ++day)
-        window.set_control_text(result_label_names[day], share_text(rises[day], falls[day]));
+        window.set_control_text(result_label_names[day],
+                                share_text(rises_of(tally, day), falls_of(tally, day)));
     for (int day = 0; day < 5; ++day)
-        window.set_control_text(result_label_names[5 + day], share_text(falls[day], rises[day]));
+        window.set_control_text(result_label_names[5 + day],
+                                share_text(falls_of(tally, day), rises_of(tally, day)));
 }
 
 }  // namespace tovmira

@@ -32,6 +32,10 @@ void count_record(WeekdayTally& tally, const DayRecord& record);
 // The tally of all records, in one pass.
 WeekdayTally tally_records(const DayRecords& records);
 
+// The rise and the fall counter of weekday `index` (0 Monday ... 4 Friday).
+std::int32_t rises_of(const WeekdayTally& tally, int index);
+std::int32_t falls_of(const WeekdayTally& tally, int index);
+
 // `part` of `part + other` as a percentage with at most two decimals and "%" ('33.33%', '100%');
 // "--" when both are 0, for a weekday that has no counted day.
 Text share_text(std::int32_t part, std::int32_t other);
