@@ -81,3 +81,21 @@ package: dist-deps build
 # Writes docs/screenshot.png: the window after a query against the local fake fund service.
 screenshot: dist-deps configure
 	bash scripts/screenshot.sh $(BUILD)
+
+# `make windows` and `make test-windows`: the Windows build, cross-built with mingw-w64 into
+# build-windows/, and its tests run under Wine (each test executable started once).
+WINDOWS_BUILD    ?= build-windows
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb
+
+.PHONY: windows-deps windows test-windows
+
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+windows: windows-deps
+	@[ -f $(WINDOWS_BUILD)/build.ninja ] || cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)

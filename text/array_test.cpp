@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "text/fatal_exit.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {
@@ -59,12 +60,12 @@ TEST(TextArrayOps, MovingAppendKeepsOrderAndSelfAppendDoubles) {
 TEST(TextArrayOpsDeathTest, ReadingOutsideTheArrayIsFatal) {
     TextArray array;
     array_append(array, "a");
-    EXPECT_EXIT(array_at(array, 0), testing::ExitedWithCode(255),
+    EXPECT_EXIT(array_at(array, 0), ExitedWithFatalCode(),
                 "错误代码：4\r\n\r\n错误信息：数组成员引用下标必须大于等于1");
-    EXPECT_EXIT(array_at(array, -7), testing::ExitedWithCode(255), "错误代码：4");
-    EXPECT_EXIT(array_at(array, 2), testing::ExitedWithCode(255),
+    EXPECT_EXIT(array_at(array, -7), ExitedWithFatalCode(), "错误代码：4");
+    EXPECT_EXIT(array_at(array, 2), ExitedWithFatalCode(),
                 "错误代码：1\r\n\r\n错误信息：数组成员引用下标超出定义范围");
-    EXPECT_EXIT(array_at(TextArray(), 1), testing::ExitedWithCode(255), "错误代码：1");
+    EXPECT_EXIT(array_at(TextArray(), 1), ExitedWithFatalCode(), "错误代码：1");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/fatal_exit.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {
@@ -21,7 +22,7 @@ TEST(FatalErrorText, LeavesOutCodeZeroAndEmptyMessage) {
 }
 
 TEST(FatalRunErrorDeathTest, WritesToStandardErrorWithoutMessageBox) {
-    EXPECT_EXIT(fatal_run_error(7, "boom"), testing::ExitedWithCode(255),
+    EXPECT_EXIT(fatal_run_error(7, "boom"), ExitedWithFatalCode(),
                 "^运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：boom\r\n$");
 }
 
@@ -33,15 +34,15 @@ TEST(FatalRunErrorDeathTest, ShowsTheInstalledMessageBoxThenExits) {
         });
         fatal_run_error(1, "m");
     };
-    EXPECT_EXIT(run(), testing::ExitedWithCode(255), "^box 错误: 运行时出错!\r\n\r\n错误代码：1");
+    EXPECT_EXIT(run(), ExitedWithFatalCode(), "^box 错误: 运行时出错!\r\n\r\n错误代码：1");
 }
 
 // A sanitizer may print a warning of its own before the message.
 TEST(FatalRunErrorDeathTest, MemoryThatCannotBeHadNamesTheSize) {
     constexpr std::size_t absurd = std::size_t{1} << 60;
-    EXPECT_EXIT(Text().reserve(absurd), testing::ExitedWithCode(255),
+    EXPECT_EXIT(Text().reserve(absurd), ExitedWithFatalCode(),
                 "运行时出错!\r\n\r\n错误信息：分配 1152921504606846977 字节内存失败!\r\n$");
-    EXPECT_EXIT(ByteSet().reserve(absurd), testing::ExitedWithCode(255),
+    EXPECT_EXIT(ByteSet().reserve(absurd), ExitedWithFatalCode(),
                 "分配 1152921504606846976 字节内存失败!");
 }
 

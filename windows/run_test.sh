@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs one cross-built GoogleTest executable under Wine and judges it by its summary: under Wine
+# a crash can still exit 0, so the run passes only when it exits 0, prints gtest's "[  PASSED  ]"
+# line and no "[  FAILED  ]" line. Usage: run_test.sh PREFIX_DIR EXE [gtest arguments...]
+set -uo pipefail
+prefix=$1
+shift
+
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+# No crash dialog (the process ends with its exception code) and no menu entries in $HOME.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d"
+
+# The prefix is made once, by whichever test gets there first.
+mkdir -p "$(dirname "$prefix")"
+(
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+    fi
+) 9>"$prefix.lock"
+
+output=$(wine "$@" 2>&1)
+status=$?
+printf '%s\n' "$output"
+if [ $status -ne 0 ]; then
+    echo "run_test.sh: exit code $status" >&2
+    exit 1
+fi
+if ! grep -q '^\[  PASSED  \] [0-9]* test' <<<"$output" || grep -q '^\[  FAILED  \]' <<<"$output"; then
+    echo "run_test.sh: no passing summary line" >&2
+    exit 1
+fi
