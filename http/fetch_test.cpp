@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "http/fetch_test_support.h"
+#include "testing/fetch_test_support.h"
 #include "testing/raw_http_server.h"
 #include "text/events.h"
 #include "text/gbk_literal.h"

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "http/winhttp/operations.h"
 #include "text/codepage.h"
 #include "text/find.h"
 
@@ -73,7 +74,9 @@ std::optional<UrlParts> crack_url(TextView url) {
     components.dwUrlPathLength = static_cast<DWORD>(-1);
     components.dwExtraInfoLength = static_cast<DWORD>(-1);
     const DWORD length = static_cast<DWORD>(units.size());
-    if (!WinHttpCrackUrl(units.c_str(), length, 0, &components)) return std::nullopt;
+    if (!winhttp_operations().WinHttpCrackUrl(units.c_str(), length, 0, &components)) {
+        return std::nullopt;
+    }
 
     const std::u16string_view host = cracked(components.lpszHostName, components.dwHostNameLength);
     UrlParts parts;

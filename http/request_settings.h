@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "http/winhttp.h"
+#include "http/winhttp/winhttp.h"
 #include "text/types.h"
 
 namespace tovmira {
