@@ -20,16 +20,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "text/ascii.h"
+
 namespace tovmira::testing {
 
 namespace {
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -76,7 +71,7 @@ void parse_head(std::string_view head, RecordedRequest& request) {
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (equal_ignoring_case(key, name)) return value;
+        if (equal_ignoring_ascii_case(key, name)) return value;
     }
     return std::nullopt;
 }
@@ -134,8 +129,8 @@ std::string http_response(int status, std::string_view reason, std::string_view 
     bool has_length = false;
     for (const std::string& line : header_lines) {
         std::string_view name = std::string_view(line).substr(0, line.find(':'));
-        if (equal_ignoring_case(trim(name), "Content-Length") ||
-            equal_ignoring_case(trim(name), "Transfer-Encoding")) {
+        if (equal_ignoring_ascii_case(trim(name), "Content-Length") ||
+            equal_ignoring_ascii_case(trim(name), "Transfer-Encoding")) {
             has_length = true;
         }
         out += line;
