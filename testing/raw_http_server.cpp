@@ -84,48 +84,58 @@ std::string RecordedRequest::header_block() const {
 }
 
 Reply Reply::full(std::string bytes, bool keep_alive) {
-    Reply reply;
-    reply.bytes = std::move(bytes);
-    reply.keep_alive = keep_alive;
-    return reply;
+    return {.bytes = std::move(bytes), .then = keep_alive ? Then::keep_alive : Then::close};
 }
 
 Reply Reply::cut(std::string bytes, std::size_t count) {
-    Reply reply;
-    reply.bytes = std::move(bytes);
-    reply.send_limit = count;
-    return reply;
+    return {.bytes = std::move(bytes), .send_limit = count};
 }
 
 Reply Reply::stall() {
     Reply reply;
-    reply.kind = Kind::stall;
+    reply.then = Then::stall;
     return reply;
 }
 
 Reply Reply::cut_then_stall(std::string bytes, std::size_t count) {
-    Reply reply = cut(std::move(bytes), count);
-    reply.then_stall = true;
-    return reply;
+    return {.bytes = std::move(bytes), .then = Then::stall, .send_limit = count};
 }
 
 Reply Reply::close_now() {
     Reply reply;
-    reply.kind = Kind::close_now;
+    reply.then = Then::close_later;
+    reply.piece_delay = std::chrono::milliseconds(0);
     return reply;
 }
 
 Reply Reply::trickle(std::string bytes, std::chrono::milliseconds delay, std::size_t chunk) {
-    Reply reply;
-    reply.bytes = std::move(bytes);
-    reply.trickle_delay = delay;
-    reply.trickle_chunk = std::max<std::size_t>(chunk, 1);
-    return reply;
+    return {.bytes = std::move(bytes),
+            .trickle_delay = delay,
+            .trickle_chunk = std::max<std::size_t>(chunk, 1)};
 }
+
+namespace {
+
+// The status line, the header lines, Content-Length unless `add_length` is false, an empty line
+// and the body.
+std::string response_bytes(std::string_view status_line, const std::vector<std::string>& lines,
+                           std::string_view body, bool add_length) {
+    std::string out(status_line);
+    out += "\r\n";
+    for (const std::string& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    if (add_length) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    out += "\r\n";
+    out += body;
+    return out;
+}
+
+}  // namespace
 
 std::string http_response(int status, std::string_view reason, std::string_view body,
                           const std::vector<std::string>& header_lines) {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
     bool has_length = false;
     for (const std::string& line : header_lines) {
         std::string_view name = std::string_view(line).substr(0, line.find(':'));
@@ -133,13 +143,15 @@ std::string http_response(int status, std::string_view reason, std::string_view 
             equal_ignoring_ascii_case(trim(name), "Transfer-Encoding")) {
             has_length = true;
         }
-        out += line;
-        out += "\r\n";
     }
-    if (!has_length) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    out += "\r\n";
-    out += body;
-    return out;
+    return response_bytes("HTTP/1.1 " + std::to_string(status) + " " + std::string(reason),
+                          header_lines, body, !has_length);
+}
+
+std::string response_with_length(std::string_view body,
+                                 const std::vector<std::string>& header_lines,
+                                 std::string_view status_line) {
+    return response_bytes(status_line, header_lines, body, true);
 }
 
 std::string http_ok(std::string_view body) {
@@ -154,35 +166,6 @@ std::string http_redirect(std::string_view location, int status) {
                                          : "Found";
     return http_response(status, reason, "", {"Location: " + std::string(location)});
 }
-
-struct RawHttpServer::State {
-    ReplyHandler handler;
-    std::unique_ptr<SSL_CTX, SslCtxDeleter> tls;
-    int listen_fd = -1;
-    std::uint16_t port = 0;
-
-    mutable std::mutex mutex;
-    mutable std::condition_variable changed;
-    bool stopping = false;
-    std::vector<RecordedRequest> requests;
-    std::size_t connections = 0;
-    std::set<int> open_fds;
-
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::list<Worker> workers;  // touched by the acceptor thread, then by the destructor
-    std::thread acceptor;
-
-    void accept_loop();
-    void serve(int fd, int connection_index);
-    // Sleeps for `delay` unless the server stops first; false when it is stopping.
-    bool pause(std::chrono::milliseconds delay) {
-        std::unique_lock lock(mutex);
-        return !changed.wait_for(lock, delay, [this] { return stopping; });
-    }
-};
 
 namespace {
 
@@ -226,6 +209,45 @@ class Stream {
 };
 
 }  // namespace
+
+struct RawHttpServer::State {
+    ReplyHandler handler;
+    std::unique_ptr<SSL_CTX, SslCtxDeleter> tls;
+    int listen_fd = -1;
+    std::uint16_t port = 0;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool stopping = false;
+    std::vector<RecordedRequest> requests;
+    std::size_t connections = 0;
+    std::set<int> open_fds;
+    std::atomic<int> endless_open{0};
+
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Worker> workers;  // touched by the acceptor thread, then by the destructor
+    std::thread acceptor;
+
+    void accept_loop();
+    void serve(int fd, int connection_index);
+    // Sends the reply's bytes (cut, trickled or whole); false when the client went away.
+    bool send_bytes(Stream& stream, const Reply& reply);
+    // Sends the reply's piece until the client leaves, the limit passes or the server stops.
+    void send_endlessly(Stream& stream, const Reply& reply);
+    // Waits until the server stops.
+    void wait_for_stop() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return stopping; });
+    }
+    // Sleeps for `delay` unless the server stops first; false when it is stopping.
+    bool pause(std::chrono::milliseconds delay) {
+        std::unique_lock lock(mutex);
+        return !changed.wait_for(lock, delay, [this] { return stopping; });
+    }
+};
 
 void RawHttpServer::State::accept_loop() {
     for (;;) {
@@ -275,6 +297,8 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
     std::string pending;
     char buffer[16384];
     bool keep = usable;
+    // What the last reply said to do after its bytes; a client that leaves first ends it all.
+    Reply::Then then = Reply::Then::close_later;
     while (keep) {
         // Read one request head, then its Content-Length bytes of body.
         std::size_t head_end;
@@ -312,33 +336,26 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
             current = handler;
         }
         changed.notify_all();
-        Reply reply = current ? current(request) : Reply::close_now();
-
-        if (reply.kind == Reply::Kind::close_now) break;
-        if (reply.kind == Reply::Kind::stall) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [this] { return stopping; });
-            break;
-        }
-        std::string_view out = reply.bytes;
-        if (reply.send_limit < out.size()) out = out.substr(0, reply.send_limit);
-        bool sent = true;
-        if (reply.trickle_delay.count() > 0) {
-            for (std::size_t at = 0; sent && at < out.size(); at += reply.trickle_chunk) {
-                sent = pause(reply.trickle_delay) &&
-                       stream.write_all(out.substr(at, reply.trickle_chunk));
-            }
-        } else {
-            sent = stream.write_all(out);
-        }
-        if (sent && reply.then_stall) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [this] { return stopping; });
-            break;
-        }
-        keep = sent && reply.keep_alive && reply.send_limit >= reply.bytes.size();
+        const Reply reply = current ? current(request) : Reply::close_now();
+        const bool sent = send_bytes(stream, reply);
+        if (!sent) break;
+        // A reply cut short ends with its connection, or stalls.
+        then = reply.send_limit < reply.bytes.size() && reply.then != Reply::Then::stall
+                   ? Reply::Then::close
+                   : reply.then;
+        if (then == Reply::Then::keep_alive) continue;
+        if (then == Reply::Then::endless) send_endlessly(stream, reply);
+        if (then == Reply::Then::close_later) pause(reply.piece_delay);
+        break;
     }
-    if (ssl && keep == false) SSL_shutdown(ssl.get());
+    if (then == Reply::Then::close) {
+        if (ssl) SSL_shutdown(ssl.get());
+        ::shutdown(fd, SHUT_WR);
+    }
+    if (then == Reply::Then::close || then == Reply::Then::stall) {
+        while (stream.read_some(buffer, sizeof buffer) > 0) {
+        }
+    }
     ssl.reset();
     {
         std::lock_guard lock(mutex);
@@ -346,6 +363,26 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
     }
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
+}
+
+bool RawHttpServer::State::send_bytes(Stream& stream, const Reply& reply) {
+    std::string_view out = reply.bytes;
+    if (reply.send_limit < out.size()) out = out.substr(0, reply.send_limit);
+    if (reply.trickle_delay.count() <= 0) return stream.write_all(out);
+    for (std::size_t at = 0; at < out.size(); at += reply.trickle_chunk) {
+        if (!pause(reply.trickle_delay) || !stream.write_all(out.substr(at, reply.trickle_chunk)))
+            return false;
+    }
+    return true;
+}
+
+void RawHttpServer::State::send_endlessly(Stream& stream, const Reply& reply) {
+    ++endless_open;
+    const auto until = std::chrono::steady_clock::now() + reply.endless_limit;
+    while (std::chrono::steady_clock::now() < until && stream.write_all(reply.piece) &&
+           pause(reply.piece_delay)) {
+    }
+    --endless_open;
 }
 
 RawHttpServer::RawHttpServer(Reply reply, std::optional<TlsFiles> tls)
@@ -421,6 +458,18 @@ std::vector<RecordedRequest> RawHttpServer::requests() const {
 std::size_t RawHttpServer::request_count() const {
     std::lock_guard lock(state_->mutex);
     return state_->requests.size();
+}
+
+std::vector<std::string> RawHttpServer::targets() const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<std::string> targets;
+    targets.reserve(state_->requests.size());
+    for (const RecordedRequest& request : state_->requests) targets.push_back(request.target);
+    return targets;
+}
+
+int RawHttpServer::endless_streams_open() const {
+    return state_->endless_open.load();
 }
 
 std::size_t RawHttpServer::connection_count() const {
