@@ -31,6 +31,9 @@ struct RecordedRequest {
     std::optional<std::string> header(std::string_view name) const;
     // The header lines between the request line and the empty line, each ended by CR LF.
     std::string header_block() const;
+
+    // The request line, method, target and headers of one request head (without the body).
+    static RecordedRequest parse_head(std::string_view head);
 };
 
 // How the server answers one request: what to send, then what to do.
