@@ -74,7 +74,7 @@ if(NOT TOVMIRA_SANITIZE)
 endif()
 
 # Nothing made for tests is linked into the program.
-if(TARGET tovmira AND BUILD_TESTING)
+if(TARGET tovmira)
   add_test(NAME Package.ProgramHoldsNoTestHook
            COMMAND bash ${TOVMIRA_DIST_DIR}/symbols_test.sh $<TARGET_FILE:tovmira>)
 endif()
