@@ -117,13 +117,13 @@ class Exchange {
     }
 
     bool connect() {
-        const std::u16string host = to_wide(url_parts_.host);
+        const WideString host = to_wide(url_parts_.host);
         return connection_.reset(
             api_.WinHttpConnect(session_.get(), host.c_str(), url_parts_.port, 0));
     }
 
     bool open_request() {
-        const std::u16string verb = to_wide(method_name(options_.method));
+        const WideString verb = to_wide(method_name(options_.method));
         const DWORD flags = url_parts_.secure ? WINHTTP_FLAG_SECURE : 0;
         return request_.reset(api_.WinHttpOpenRequest(connection_.get(), verb.c_str(),
                                                       url_parts_.object_name.c_str(), nullptr,
@@ -148,8 +148,8 @@ class Exchange {
     }
 
     bool set_credentials(DWORD target, TextView user, TextView password) {
-        const std::u16string wide_user = to_wide(user);
-        const std::u16string wide_password = to_wide(password);
+        const WideString wide_user = to_wide(user);
+        const WideString wide_password = to_wide(password);
         return api_.WinHttpSetCredentials(request_.get(), target, WINHTTP_AUTH_SCHEME_BASIC,
                                           wide_user.c_str(), wide_password.c_str(), nullptr);
     }
@@ -174,7 +174,7 @@ class Exchange {
 
     bool add_headers() {
         const TextView cookies = options_.cookies != nullptr ? TextView(*options_.cookies) : "";
-        const std::u16string block =
+        const WideString block =
             to_wide(assemble_header_block(options_.request_headers, options_.method, cookies));
         return api_.WinHttpAddRequestHeaders(request_.get(), block.c_str(),
                                              static_cast<DWORD>(block.size()),
