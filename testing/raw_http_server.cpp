@@ -19,7 +19,6 @@
 #include <stdexcept>
 #include <thread>
 
-
 namespace tovmira::testing {
 
 namespace {
@@ -244,7 +243,11 @@ void RawHttpServer::State::send_endlessly(Stream& stream, const Reply& reply) {
     while (std::chrono::steady_clock::now() < until && stream.write_all(reply.piece) &&
            pause(reply.piece_delay)) {
     }
-    --endless_open;
+    {
+        std::lock_guard lock(mutex);
+        --endless_open;
+    }
+    changed.notify_all();
 }
 
 RawHttpServer::RawHttpServer(Reply reply, std::optional<TlsFiles> tls)
@@ -332,6 +335,11 @@ std::vector<std::string> RawHttpServer::targets() const {
 
 int RawHttpServer::endless_streams_open() const {
     return state_->endless_open.load();
+}
+
+bool RawHttpServer::wait_for_endless_streams_to_end(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, limit, [&] { return state_->endless_open == 0; });
 }
 
 std::size_t RawHttpServer::connection_count() const {

@@ -125,6 +125,8 @@ class RawHttpServer {
     bool wait_for_requests(std::size_t count, std::chrono::milliseconds limit) const;
     // The number of endless replies still being sent.
     int endless_streams_open() const;
+    // Waits up to `limit` until no endless reply is being sent; false on timeout.
+    bool wait_for_endless_streams_to_end(std::chrono::milliseconds limit) const;
 
     struct State;
 

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tovmira::testing {
@@ -104,11 +103,7 @@ TEST(RawHttpServer, EndlessReplyStopsWhenTheClientLeaves) {
     EXPECT_EQ(start.substr(19, 6), "ababab");
     EXPECT_EQ(server.endless_streams_open(), 1);
     ::close(fd);
-    const auto left = std::chrono::steady_clock::now();
-    while (server.endless_streams_open() > 0 &&
-           std::chrono::steady_clock::now() - left < std::chrono::seconds(2)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(server.wait_for_endless_streams_to_end(std::chrono::seconds(2)));
     EXPECT_EQ(server.endless_streams_open(), 0);
     EXPECT_EQ(server.targets(), std::vector<std::string>{"/e"});
 }

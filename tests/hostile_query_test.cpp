@@ -327,9 +327,7 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
     EXPECT_EQ(pages, (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(gbk_to_utf8(window.control_text(status_label_name)), "正在读取第 2/3 页");
     EXPECT_EQ(labels_of(window), std::vector<std::string>(10, ""));
-    auto closed = Clock::now();
-    while (server.endless_streams_open() > 0 && seconds_since(closed) < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.wait_for_endless_streams_to_end(std::chrono::seconds(2));
     EXPECT_EQ(server.endless_streams_open(), 0);
 }
 

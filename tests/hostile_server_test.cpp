@@ -294,9 +294,7 @@ void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
     EXPECT_EQ(outcome.body.find_first_not_of('x'), std::string::npos);
     EXPECT_EQ(outcome.result, outcome.body);
     // The connection was dropped: the server stops streaming soon after.
-    auto dropped = Clock::now();
-    while (server.endless_streams_open() > 0 && seconds_since(dropped) < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.wait_for_endless_streams_to_end(std::chrono::seconds(2));
     EXPECT_EQ(server.endless_streams_open(), 0);
 }
 
