@@ -7,8 +7,8 @@
 
 #include "http/fetch.h"
 #include "testing/fetch_test_support.h"
-#include "testing/winhttp_hooks.h"
 #include "testing/raw_http_server.h"
+#include "testing/winhttp_hooks.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {
