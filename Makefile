@@ -1,23 +1,24 @@
-# Tovmira's two commands: `make run` and `make test`. Both install what is missing first.
+# Tovmira's two commands: `make run` and `make test`. Both install what is missing first; `make
+# run` only what the program needs, `make test` the test tools as well. The builds are the
+# configure presets of CMakePresets.json.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= 2
 CMAKE_ARGS ?=
 
-# The sanitizer run: any report of AddressSanitizer, LeakSanitizer or UBSan fails the test.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:abort_on_error=0:detect_stack_use_after_return=0 \
-                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-                 LSAN_OPTIONS=suppressions=$(CURDIR)/.sanitizer/lsan.supp:print_suppressions=0
+# Debian 12 packages: those the program needs to build and run, those the tests add, and those
+# the fuzz targets add.
+PROGRAM_PACKAGES := cmake ninja-build g++ pkg-config \
+                    qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
+                    nlohmann-json3-dev fonts-wqy-microhei
+TEST_PACKAGES    := libgtest-dev libgmock-dev libbenchmark-dev tinyproxy openssl
+FUZZ_PACKAGES    := clang libclang-rt-14-dev
 
-# Debian 12 packages the build, the program and the tests need.
-PACKAGES := cmake ninja-build g++ clang pkg-config \
-            qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev \
-            tinyproxy openssl fonts-wqy-microhei libclang-rt-14-dev
+.PHONY: deps test-deps fuzz-deps configure build run test test-plain test-asan fuzz clean
 
-.PHONY: deps configure build run test test-plain test-asan fuzz clean
-
-# Installs the packages of the list $(1) that are not installed yet, so a warm machine does not wait.
+# Installs the packages of the list $(1) that are not installed yet, so a warm machine does not
+# wait. tinyproxy, when installed here, is left as a program only: the tests start their own, so
+# the system service its package enables is stopped and disabled at once.
 define install_missing
 	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
@@ -26,15 +27,29 @@ define install_missing
 	  echo "Installing:" $$missing; \
 	  sudo=$$([ "$$(id -u)" -eq 0 ] || echo sudo); \
 	  $$sudo apt-get update && \
-	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing; \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing || exit 1; \
+	  if echo " $$missing " | grep -q ' tinyproxy '; then \
+	    echo "Disabling the tinyproxy system service (the tests start their own proxy)"; \
+	    $$sudo invoke-rc.d tinyproxy stop >/dev/null 2>&1 || true; \
+	    $$sudo systemctl disable --now tinyproxy.service >/dev/null 2>&1 || \
+	      $$sudo systemctl disable tinyproxy.service >/dev/null 2>&1 || true; \
+	    $$sudo update-rc.d tinyproxy disable >/dev/null 2>&1 || true; \
+	  fi; \
 	fi
 endef
 
 deps:
-	$(call install_missing,$(PACKAGES))
+	$(call install_missing,$(PROGRAM_PACKAGES))
 
+test-deps:
+	$(call install_missing,$(PROGRAM_PACKAGES) $(TEST_PACKAGES))
+
+fuzz-deps:
+	$(call install_missing,$(PROGRAM_PACKAGES) $(FUZZ_PACKAGES))
+
+# A build directory that was configured already (by `make test`, say) is kept as it is.
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset program -B $(BUILD) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -45,19 +60,20 @@ run: build
 # The whole suite twice: as built for users, then under ASan + UBSan with leak checks.
 test: test-plain test-asan
 
-test-plain: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test-plain: test-deps
+	cmake --preset plain -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --preset plain --test-dir $(BUILD) -j $(JOBS)
 
-test-asan: deps
-	@[ -f $(ASAN_BUILD)/build.ninja ] || cmake -S . -B $(ASAN_BUILD) -G Ninja \
-	    -DCMAKE_BUILD_TYPE=Debug -DTOVMIRA_SANITIZE=ON -DTOVMIRA_BENCH=OFF $(CMAKE_ARGS)
+test-asan: test-deps
+	@[ -f $(ASAN_BUILD)/build.ninja ] || cmake --preset sanitizer -B $(ASAN_BUILD) $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset sanitizer --test-dir $(ASAN_BUILD) -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS seconds each from its seed corpus (clang, libFuzzer).
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 30
-fuzz: deps
+fuzz: fuzz-deps
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
@@ -65,21 +81,27 @@ clean:
 
 # `make package` and `make screenshot`: the Debian package and the README's picture. The tools
 # they need beyond the build are installed only for them.
-DIST_PACKAGES := xvfb xauth imagemagick desktop-file-utils x11-apps
+PACKAGE_PACKAGES    := desktop-file-utils
+SCREENSHOT_PACKAGES := xvfb xauth imagemagick
 
-.PHONY: dist-deps package screenshot
+.PHONY: package-deps screenshot-deps package screenshot
 
-dist-deps:
-	$(call install_missing,$(DIST_PACKAGES))
+package-deps: deps
+	$(call install_missing,$(PACKAGE_PACKAGES))
+
+screenshot-deps: test-deps
+	$(call install_missing,$(SCREENSHOT_PACKAGES))
 
 # Builds the program, packs it into build/tovmira_<version>_<arch>.deb and checks the package.
-package: dist-deps build
+package: package-deps build
 	cd $(BUILD) && rm -f tovmira_*.deb && cpack -G DEB
 	ctest --test-dir $(BUILD) --output-on-failure -R '^Package\.'
 	@ls -1 $(abspath $(BUILD))/tovmira_*.deb
 
 # Writes docs/screenshot.png: the window after a query against the local fake fund service.
-screenshot: dist-deps configure
+# The driver uses the tests' fake fund service, so the build directory is configured with tests.
+screenshot: screenshot-deps
+	cmake --preset plain -B $(BUILD) $(CMAKE_ARGS)
 	bash scripts/screenshot.sh $(BUILD)
 
 # `make windows` and `make test-windows`: the Windows build, cross-built with mingw-w64 into

@@ -73,9 +73,15 @@ if(NOT TOVMIRA_SANITIZE)
                        SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
+# Nothing made for tests is linked into the program.
+if(TARGET tovmira)
+  add_test(NAME Package.ProgramHoldsNoTestHook
+           COMMAND bash ${TOVMIRA_DIST_DIR}/symbols_test.sh $<TARGET_FILE:tovmira>)
+endif()
+
 # scripts/screenshot.sh runs this driver: the real main window, pointed at the fake fund
 # service, with a query typed and run, grabbed to a PNG.
-if(TARGET tovmira_app AND EXISTS ${PROJECT_SOURCE_DIR}/testing/fake_fund_service.h
+if(TARGET tovmira_app AND TARGET tovmira_testing AND EXISTS ${PROJECT_SOURCE_DIR}/testing/fake_fund_service.h
    AND EXISTS ${PROJECT_SOURCE_DIR}/scripts/screenshot_driver.cpp)
   add_executable(tovmira_screenshot_driver EXCLUDE_FROM_ALL
                  ${PROJECT_SOURCE_DIR}/scripts/screenshot_driver.cpp)

@@ -1,14 +1,12 @@
 #include "http/charset.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "regex/regex_object.h"
+#include "text/ascii.h"
 #include "text/codepage.h"
 
 namespace tovmira {
@@ -32,46 +30,22 @@ constexpr std::array<CharsetAlias, 8> kAliases = {{
     {"ks_c_5601-1987", "CP949"},
 }};
 
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool equal_without_case(TextView a, TextView b) {
-    return std::ranges::equal(a, b,
-                              [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 Text iconv_name_of(TextView charset) {
     for (const CharsetAlias& alias : kAliases) {
-        if (equal_without_case(charset, alias.name)) return alias.iconv_name;
+        if (equal_ignoring_ascii_case(charset, alias.name)) return alias.iconv_name;
     }
     return Text(charset);
 }
-
-// One iconv descriptor, closed when it goes.
-class Decoder {
-  public:
-    explicit Decoder(const Text& from) : handle_(iconv_open("UTF-16LE", from.c_str())) {}
-    ~Decoder() {
-        if (ok()) iconv_close(handle_);
-    }
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
-    bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t handle() const { return handle_; }
-
-  private:
-    iconv_t handle_;
-};
 
 // Collects UTF-16LE output a buffer at a time and turns it into GBK, so that a large body never
 // exists as a whole in UTF-16 as well. A high surrogate at a buffer's end waits for its partner.
 class GbkSink {
   public:
-    explicit GbkSink(std::size_t expected) { text_.reserve(expected); }
+    explicit GbkSink(std::size_t expected) : expected_(expected) {}
 
     // Takes the UTF-16LE bytes of [begin, end); false once a zero character ended the text.
     bool take(const std::uint8_t* begin, const std::uint8_t* end) {
+        if (first_) text_.reserve(expected_);  // once the character set is known
         pending_.insert(pending_.end(), begin, end);
         std::size_t usable = pending_.size() & ~std::size_t{1};
         for (std::size_t i = 0; i < usable; i += 2) {
@@ -109,6 +83,7 @@ class GbkSink {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(bytes));
     }
 
+    std::size_t expected_;
     Text text_;
     std::vector<std::uint8_t> pending_;
     bool first_ = true;
@@ -148,37 +123,12 @@ std::optional<Text> declared_charset(TextView body_text) {
 
 std::optional<Text> decode_charset(ByteView bytes, TextView charset) {
     if (charset.empty()) return std::nullopt;
-    Decoder decoder(iconv_name_of(charset));
-    if (!decoder.ok()) return std::nullopt;
-
     GbkSink sink(bytes.size());
-    // Small buffers: each character that has no GBK form costs the GBK conversion a pass over
-    // the rest of its input, so that input is kept short.
-    std::array<std::uint8_t, 2 * 1024> buffer;
-    char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
-    std::size_t in_left = bytes.size();
-    // U+FFFD, the character a decoder gives for a byte it cannot read.
-    static constexpr std::uint8_t kSubstitute[] = {0xFD, 0xFF};
-    bool going = true;
-    while (going && in_left > 0) {
-        char* out = reinterpret_cast<char*>(buffer.data());
-        std::size_t out_left = buffer.size();
-        const std::size_t rc = iconv(decoder.handle(), &in, &in_left, &out, &out_left);
-        const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
-        going = sink.take(buffer.data(), reinterpret_cast<std::uint8_t*>(out));
-        if (!going || error == 0 || error == E2BIG) continue;
-        // EILSEQ or EINVAL: an invalid or cut-off sequence; substitute it and go on after its
-        // first byte.
-        going = sink.take(std::begin(kSubstitute), std::end(kSubstitute));
-        ++in;
-        --in_left;
-    }
-    if (going) {
-        char* out = reinterpret_cast<char*>(buffer.data());
-        std::size_t out_left = buffer.size();
-        iconv(decoder.handle(), nullptr, nullptr, &out, &out_left);
-        sink.take(buffer.data(), reinterpret_cast<std::uint8_t*>(out));
-    }
+    const bool known = decode_to_utf16(
+        bytes, iconv_name_of(charset).c_str(), [&sink](std::span<const std::uint8_t> piece) {
+            return sink.take(piece.data(), piece.data() + piece.size());
+        });
+    if (!known) return std::nullopt;
     return sink.finish();
 }
 

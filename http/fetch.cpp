@@ -1,6 +1,7 @@
 #include "http/fetch.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "http/fetch_messages.h"
 #include "http/request_settings.h"
 #include "http/response.h"
-#include "http/winhttp.h"
+#include "http/winhttp/operations.h"
 #include "text/bytes.h"
 #include "text/events.h"
 
@@ -24,7 +25,7 @@ class InternetHandleOwner {
   public:
     InternetHandleOwner() = default;
     ~InternetHandleOwner() {
-        if (handle_ != nullptr) WinHttpCloseHandle(handle_);
+        if (handle_ != nullptr) winhttp_operations().WinHttpCloseHandle(handle_);
     }
     InternetHandleOwner(const InternetHandleOwner&) = delete;
     InternetHandleOwner& operator=(const InternetHandleOwner&) = delete;
@@ -40,165 +41,157 @@ class InternetHandleOwner {
     HINTERNET handle_ = nullptr;
 };
 
-// One call of http_fetch. Each step runs the next one only when it succeeded and lets the window
-// handle its events on the way out, except after an early end (the credential and option
-// steps), which returns at once.
+// One call of http_fetch: the steps of the exchange in order, each with the failure it reports.
 class Exchange {
   public:
     Exchange(TextView url, const FetchOptions& options) : url_(url), options_(options) {}
 
     Text run() {
-        if (!WinHttpCheckPlatform()) {
+        if (!api_.WinHttpCheckPlatform()) {
             fail(FetchFailure::platform);
             return {};
         }
-        crack();
+        int entered = 0;  // steps that handle events on the way out
+        for (const Step& step : steps()) {
+            if (step.leaving == Leaving::handles_events) ++entered;
+            if ((this->*step.run)()) continue;
+            fail(step.failure);
+            // An early end closes the handles and returns at once, without any event handling.
+            if (step.leaving == Leaving::handles_events) handle_events(entered);
+            return {};
+        }
+        read_and_process();
+        handle_events(entered);
         return std::move(result_);
     }
 
   private:
+    // What leaving a step involves: once the exchange leaves one of the eight steps that nest
+    // the rest, the window handles its events once, whether the step succeeded or failed; a
+    // failed credential or option step ends the exchange at once, without any.
+    enum class Leaving { handles_events, ends_early };
+    struct Step {
+        bool (Exchange::*run)();
+        FetchFailure failure;
+        Leaving leaving;
+    };
+    static std::span<const Step> steps() {
+        static constexpr Step kSteps[] = {
+            {&Exchange::crack, FetchFailure::crack_url, Leaving::handles_events},
+            {&Exchange::open_session, FetchFailure::open_session, Leaving::handles_events},
+            {&Exchange::connect, FetchFailure::connect, Leaving::handles_events},
+            {&Exchange::open_request, FetchFailure::open_request, Leaving::handles_events},
+            {&Exchange::set_timeouts, FetchFailure::set_timeouts, Leaving::handles_events},
+            {&Exchange::set_server_credentials, FetchFailure::server_credentials,
+             Leaving::ends_early},
+            {&Exchange::set_proxy_credentials, FetchFailure::proxy_credentials,
+             Leaving::ends_early},
+            {&Exchange::set_cookie_option, FetchFailure::cookie_option, Leaving::ends_early},
+            {&Exchange::set_redirect_option, FetchFailure::redirect_option, Leaving::ends_early},
+            {&Exchange::add_headers, FetchFailure::add_headers, Leaving::handles_events},
+            {&Exchange::send, FetchFailure::send_request, Leaving::handles_events},
+            {&Exchange::receive, FetchFailure::receive_response, Leaving::handles_events},
+        };
+        return kSteps;
+    }
+
     void fail(FetchFailure failure) {
         if (options_.status_text != nullptr) *options_.status_text = fetch_message(failure);
     }
 
-    void leave_step() {
-        if (!ended_early_) process_events();
+    static void handle_events(int times) {
+        for (int i = 0; i < times; ++i) process_events();
     }
 
-    void crack() {
-        if (std::optional<UrlParts> parts = crack_url(url_)) {
-            url_parts_ = std::move(*parts);
-            proxy_ = proxy_setting(options_.proxy, url_parts_.secure);
-            open_session();
-        } else {
-            fail(FetchFailure::crack_url);
-        }
-        leave_step();
-    }
-
-    void open_session() {
-        if (session_.reset(
-                WinHttpOpen(nullptr, proxy_.access_type, proxy_.name.c_str(), nullptr, 0))) {
-            connect();
-        } else {
-            fail(FetchFailure::open_session);
-        }
-        leave_step();
-    }
-
-    void connect() {
-        const std::u16string host = to_wide(url_parts_.host);
-        if (connection_.reset(WinHttpConnect(session_.get(), host.c_str(), url_parts_.port, 0))) {
-            open_request();
-        } else {
-            fail(FetchFailure::connect);
-        }
-        leave_step();
-    }
-
-    void open_request() {
-        const std::u16string verb = to_wide(method_name(options_.method));
-        const DWORD flags = url_parts_.secure ? WINHTTP_FLAG_SECURE : 0;
-        if (request_.reset(WinHttpOpenRequest(connection_.get(), verb.c_str(),
-                                              url_parts_.object_name.c_str(), nullptr, nullptr,
-                                              nullptr, flags))) {
-            set_timeouts();
-        } else {
-            fail(FetchFailure::open_request);
-        }
-        leave_step();
-    }
-
-    void set_timeouts() {
-        const int limit = timeout_milliseconds(options_.timeout_seconds);
-        if (WinHttpSetTimeouts(request_.get(), limit, limit, limit, limit)) {
-            if (set_credentials_and_options()) add_headers();
-        } else {
-            fail(FetchFailure::set_timeouts);
-        }
-        leave_step();
-    }
-
-    // False after an early end: the message is stored and nothing more happens.
-    bool set_credentials_and_options() {
-        if (!options_.server_user.empty() && !options_.server_password.empty() &&
-            !set_credentials(WINHTTP_AUTH_TARGET_SERVER, options_.server_user,
-                             options_.server_password)) {
-            return end_early(FetchFailure::server_credentials);
-        }
-        if (!options_.proxy_user.empty() && !options_.proxy_password.empty() &&
-            !set_credentials(WINHTTP_AUTH_TARGET_PROXY, options_.proxy_user,
-                             options_.proxy_password)) {
-            return end_early(FetchFailure::proxy_credentials);
-        }
-        // Cookies given (even empty) let the layer keep the cookies of the request's own
-        // redirects; left out, its cookie handling is off.
-        const bool cookies_given = options_.cookies != nullptr;
-        DWORD cookie_value =
-            cookies_given ? WINHTTP_ENABLE_SSL_REVOCATION : WINHTTP_DISABLE_COOKIES;
-        if (!WinHttpSetOption(
-                request_.get(),
-                cookies_given ? WINHTTP_OPTION_ENABLE_FEATURE : WINHTTP_OPTION_DISABLE_FEATURE,
-                &cookie_value, sizeof cookie_value)) {
-            return end_early(FetchFailure::cookie_option);
-        }
-        DWORD redirect_value = WINHTTP_DISABLE_REDIRECTS;
-        if (options_.no_redirect &&
-            !WinHttpSetOption(request_.get(), WINHTTP_OPTION_DISABLE_FEATURE, &redirect_value,
-                              sizeof redirect_value)) {
-            return end_early(FetchFailure::redirect_option);
-        }
+    bool crack() {
+        std::optional<UrlParts> parts = crack_url(url_);
+        if (!parts) return false;
+        url_parts_ = std::move(*parts);
+        proxy_ = proxy_setting(options_.proxy, url_parts_.secure);
         return true;
     }
 
+    bool open_session() {
+        return session_.reset(
+            api_.WinHttpOpen(nullptr, proxy_.access_type, proxy_.name.c_str(), nullptr, 0));
+    }
+
+    bool connect() {
+        const WideString host = to_wide(url_parts_.host);
+        return connection_.reset(
+            api_.WinHttpConnect(session_.get(), host.c_str(), url_parts_.port, 0));
+    }
+
+    bool open_request() {
+        const WideString verb = to_wide(method_name(options_.method));
+        const DWORD flags = url_parts_.secure ? WINHTTP_FLAG_SECURE : 0;
+        return request_.reset(api_.WinHttpOpenRequest(connection_.get(), verb.c_str(),
+                                                      url_parts_.object_name.c_str(), nullptr,
+                                                      nullptr, nullptr, flags));
+    }
+
+    bool set_timeouts() {
+        const int limit = timeout_milliseconds(options_.timeout_seconds);
+        return api_.WinHttpSetTimeouts(request_.get(), limit, limit, limit, limit);
+    }
+
+    bool set_server_credentials() {
+        if (options_.server_user.empty() || options_.server_password.empty()) return true;
+        return set_credentials(WINHTTP_AUTH_TARGET_SERVER, options_.server_user,
+                               options_.server_password);
+    }
+
+    bool set_proxy_credentials() {
+        if (options_.proxy_user.empty() || options_.proxy_password.empty()) return true;
+        return set_credentials(WINHTTP_AUTH_TARGET_PROXY, options_.proxy_user,
+                               options_.proxy_password);
+    }
+
     bool set_credentials(DWORD target, TextView user, TextView password) {
-        const std::u16string wide_user = to_wide(user);
-        const std::u16string wide_password = to_wide(password);
-        return WinHttpSetCredentials(request_.get(), target, WINHTTP_AUTH_SCHEME_BASIC,
-                                     wide_user.c_str(), wide_password.c_str(), nullptr);
+        const WideString wide_user = to_wide(user);
+        const WideString wide_password = to_wide(password);
+        return api_.WinHttpSetCredentials(request_.get(), target, WINHTTP_AUTH_SCHEME_BASIC,
+                                          wide_user.c_str(), wide_password.c_str(), nullptr);
     }
 
-    bool end_early(FetchFailure failure) {
-        fail(failure);
-        ended_early_ = true;
-        return false;
+    // Cookies given (even empty) let the layer keep the cookies of the request's own redirects;
+    // left out, its cookie handling is off.
+    bool set_cookie_option() {
+        const bool cookies_given = options_.cookies != nullptr;
+        DWORD value = cookies_given ? WINHTTP_ENABLE_SSL_REVOCATION : WINHTTP_DISABLE_COOKIES;
+        return api_.WinHttpSetOption(
+            request_.get(),
+            cookies_given ? WINHTTP_OPTION_ENABLE_FEATURE : WINHTTP_OPTION_DISABLE_FEATURE, &value,
+            sizeof value);
     }
 
-    void add_headers() {
+    bool set_redirect_option() {
+        if (!options_.no_redirect) return true;
+        DWORD value = WINHTTP_DISABLE_REDIRECTS;
+        return api_.WinHttpSetOption(request_.get(), WINHTTP_OPTION_DISABLE_FEATURE, &value,
+                                     sizeof value);
+    }
+
+    bool add_headers() {
         const TextView cookies = options_.cookies != nullptr ? TextView(*options_.cookies) : "";
-        const std::u16string block =
+        const WideString block =
             to_wide(assemble_header_block(options_.request_headers, options_.method, cookies));
-        if (WinHttpAddRequestHeaders(request_.get(), block.c_str(),
-                                     static_cast<DWORD>(block.size()),
-                                     WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
-            send();
-        } else {
-            fail(FetchFailure::add_headers);
-        }
-        leave_step();
+        return api_.WinHttpAddRequestHeaders(request_.get(), block.c_str(),
+                                             static_cast<DWORD>(block.size()),
+                                             WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
     }
 
-    void send() {
+    bool send() {
         ByteSet body = text_to_bytes(options_.request_body);
         const DWORD length = static_cast<DWORD>(body.size());
-        if (WinHttpSendRequest(request_.get(), nullptr, 0, body.empty() ? nullptr : body.data(),
-                               length, length, 0)) {
-            receive();
-        } else {
-            fail(FetchFailure::send_request);
-        }
-        leave_step();
+        return api_.WinHttpSendRequest(request_.get(), nullptr, 0,
+                                       body.empty() ? nullptr : body.data(), length, length, 0);
     }
 
-    void receive() {
-        if (WinHttpReceiveResponse(request_.get(), nullptr)) {
-            read_and_process();
-        } else {
-            fail(FetchFailure::receive_response);
-        }
-        leave_step();
-    }
+    bool receive() { return api_.WinHttpReceiveResponse(request_.get(), nullptr); }
 
+    // Reads the body and hands the response to its processing, which handles events of its own
+    // and once more at its end, also when the header query fails.
     void read_and_process() {
         ByteSet body = read_body();
         ByteSet header_block;
@@ -214,7 +207,7 @@ class Exchange {
         std::size_t total = 0;
         for (;;) {
             DWORD available = 0;
-            if (!WinHttpQueryDataAvailable(request_.get(), &available) || available < 1) break;
+            if (!api_.WinHttpQueryDataAvailable(request_.get(), &available) || available < 1) break;
             if (pieces.empty() || pieces.back().capacity() - pieces.back().size() < available) {
                 // The first piece fits the first read exactly: a body read at once is kept as
                 // it is, without a copy.
@@ -227,7 +220,7 @@ class Exchange {
             piece.resize(old_size + available);
             DWORD read = 0;
             const bool ok =
-                WinHttpReadData(request_.get(), piece.data() + old_size, available, &read);
+                api_.WinHttpReadData(request_.get(), piece.data() + old_size, available, &read);
             if (!ok) read = 0;
             piece.resize(old_size + std::min(read, available));
             total += std::min(read, available);
@@ -251,12 +244,12 @@ class Exchange {
     bool query_headers(ByteSet& header_block) {
         DWORD length = 0;
         DWORD index = 0;
-        WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, nullptr,
-                            &length, &index);
+        api_.WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr, nullptr,
+                                 &length, &index);
         header_block.assign(length, 0);
         index = 0;
-        if (!WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr,
-                                 header_block.data(), &length, &index)) {
+        if (!api_.WinHttpQueryHeaders(request_.get(), WINHTTP_QUERY_RAW_HEADERS_CRLF, nullptr,
+                                      header_block.data(), &length, &index)) {
             return false;
         }
         header_block.resize(std::min<std::size_t>(length, header_block.size()));
@@ -283,6 +276,7 @@ class Exchange {
         result_ = std::move(outputs.body_text);
     }
 
+    const WinHttpOperations& api_ = winhttp_operations();
     TextView url_;
     const FetchOptions& options_;
     UrlParts url_parts_;
@@ -291,7 +285,6 @@ class Exchange {
     InternetHandleOwner session_;
     InternetHandleOwner connection_;
     InternetHandleOwner request_;
-    bool ended_early_ = false;
     Text result_;
 };
 

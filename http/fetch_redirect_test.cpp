@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "http/fetch.h"
-#include "http/fetch_test_support.h"
+#include "testing/fetch_test_support.h"
 #include "testing/raw_http_server.h"
 #include "text/gbk_literal.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "http/fetch.h"
-#include "http/fetch_test_support.h"
-#include "http/test_hooks.h"
 #include "http/wait_hook.h"
+#include "testing/fetch_test_support.h"
 #include "testing/raw_http_server.h"
+#include "testing/winhttp_hooks.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "http/fetch_test_support.h"
+#include "testing/fetch_test_support.h"
 #include "testing/raw_http_server.h"
 #include "text/events.h"
 #include "text/gbk_literal.h"
@@ -75,27 +75,53 @@ TEST(HttpFetchTest, UrlWithoutPathAsksForTheRoot) {
     EXPECT_EQ(only_request(server).target, "/");
 }
 
-TEST(HttpFetchTest, MethodsNameTheirVerbs) {
+// Every method number, with and without a body: the verb on the request line, and a body sent
+// with its length whatever the verb (HEAD too, though its response has none).
+TEST(HttpFetchTest, MethodsNameTheirVerbsAndSendTheirBodies) {
     struct Case {
         int method;
         const char* verb;
-    } cases[] = {{0, "GET"},    {1, "POST"},  {3, "PUT"}, {4, "OPTIONS"},
-                 {5, "DELETE"}, {6, "TRACE"}, {8, "GET"}, {-1, "GET"}};
+    } cases[] = {{0, "GET"},    {1, "POST"},  {2, "HEAD"},    {3, "PUT"}, {4, "OPTIONS"},
+                 {5, "DELETE"}, {6, "TRACE"}, {7, "CONNECT"}, {8, "GET"}, {-1, "GET"}};
     for (const Case& c : cases) {
-        RawHttpServer server(Reply::full(http_ok("ok")));
-        Text status;
-        http_fetch(server.url("/v"), {.method = c.method, .status_text = &status});
-        EXPECT_EQ(status, "200 OK") << c.method;
-        EXPECT_EQ(only_request(server).method, c.verb) << c.method;
+        for (const char* body : {"", "k=v"}) {
+            SCOPED_TRACE(std::to_string(c.method) + " with body '" + body + "'");
+            RawHttpServer server(Reply::full(http_ok("ok")));
+            Text status;
+            const Text result = http_fetch(server.url("/v"), {.method = c.method,
+                                                              .request_body = body,
+                                                              .timeout_seconds = 5,
+                                                              .status_text = &status});
+            EXPECT_EQ(status, "200 OK");
+            EXPECT_EQ(result, c.method == 2 ? "" : "ok");
+            const RecordedRequest request = only_request(server);
+            EXPECT_EQ(request.method, c.verb);
+            EXPECT_EQ(request.request_line, std::string(c.verb) + " /v HTTP/1.1");
+            EXPECT_EQ(request.body, body);
+            if (*body != '\0') {
+                EXPECT_EQ(request.header("Content-Length"), "3");
+            } else if (c.method != 1 && c.method != 3) {
+                EXPECT_EQ(request.header("Content-Length"), std::nullopt);
+            }
+        }
     }
 }
 
+// A HEAD response announces a length but has no body: the exchange ends with its headers, also
+// when the request sent a body.
 TEST(HttpFetchTest, HeadReadsNoBody) {
-    RawHttpServer server(Reply::full(http_response(200, "OK", "", {"Content-Length: 5"})));
-    Text status;
-    EXPECT_EQ(http_fetch(server.url("/h"), {.method = 2, .status_text = &status}), "");
-    EXPECT_EQ(status, "200 OK");
-    EXPECT_EQ(only_request(server).method, "HEAD");
+    for (const char* body : {"", "k=v"}) {
+        RawHttpServer server(Reply::full(http_response(200, "OK", "", {"Content-Length: 5"})));
+        Text status;
+        EXPECT_EQ(
+            http_fetch(
+                server.url("/h"),
+                {.method = 2, .request_body = body, .timeout_seconds = 5, .status_text = &status}),
+            "");
+        EXPECT_EQ(status, "200 OK");
+        EXPECT_EQ(only_request(server).method, "HEAD");
+        EXPECT_EQ(only_request(server).body, body);
+    }
 }
 
 TEST(HttpFetchTest, PostSendsBodyWithFormTypeAndLength) {

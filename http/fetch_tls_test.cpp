@@ -5,10 +5,10 @@
 #include <string>
 
 #include "http/fetch.h"
-#include "http/fetch_test_support.h"
-#include "http/test_hooks.h"
+#include "testing/fetch_test_support.h"
 #include "testing/raw_http_server.h"
 #include "testing/tls_files.h"
+#include "testing/winhttp_hooks.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {

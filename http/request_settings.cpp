@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "http/winhttp/operations.h"
 #include "text/codepage.h"
 #include "text/find.h"
 
@@ -47,23 +48,23 @@ void append_unless_present(Text& block, const DefaultHeader& header) {
     append_unless_present(block, header.search_text, header.ignore_case, header.line);
 }
 
-std::u16string_view cracked(const WCHAR* start, DWORD length) {
+WideStringView cracked(const WCHAR* start, DWORD length) {
     if (start == nullptr) return {};
     return {start, length};
 }
 
 }  // namespace
 
-std::u16string to_wide(TextView text) {
+WideString to_wide(TextView text) {
     const ByteSet bytes = ansi_to_wide(text, true);
-    std::u16string units(bytes.size() / 2, u'\0');
+    WideString units(bytes.size() / 2, WCHAR{});
     if (!units.empty()) std::memcpy(units.data(), bytes.data(), units.size() * 2);
     return units;
 }
 
 std::optional<UrlParts> crack_url(TextView url) {
     // The empty URL has no characters at all to hand to the layer: a cracking failure.
-    const std::u16string units = to_wide(url);
+    const WideString units = to_wide(url);
     if (units.empty()) return std::nullopt;
 
     URL_COMPONENTS components;
@@ -73,9 +74,11 @@ std::optional<UrlParts> crack_url(TextView url) {
     components.dwUrlPathLength = static_cast<DWORD>(-1);
     components.dwExtraInfoLength = static_cast<DWORD>(-1);
     const DWORD length = static_cast<DWORD>(units.size());
-    if (!WinHttpCrackUrl(units.c_str(), length, 0, &components)) return std::nullopt;
+    if (!winhttp_operations().WinHttpCrackUrl(units.c_str(), length, 0, &components)) {
+        return std::nullopt;
+    }
 
-    const std::u16string_view host = cracked(components.lpszHostName, components.dwHostNameLength);
+    const WideStringView host = cracked(components.lpszHostName, components.dwHostNameLength);
     UrlParts parts;
     parts.host =
         wide_to_ansi({reinterpret_cast<const std::uint8_t*>(host.data()), host.size() * 2});
@@ -87,9 +90,9 @@ std::optional<UrlParts> crack_url(TextView url) {
     return parts;
 }
 
-std::u16string object_name_of(std::u16string_view path, std::u16string_view extra_info) {
-    if (path.empty()) return u"/";
-    std::u16string name(path);
+WideString object_name_of(WideStringView path, WideStringView extra_info) {
+    if (path.empty()) return WideString(1, WCHAR{'/'});
+    WideString name(path);
     name += extra_info;
     return name;
 }

@@ -7,24 +7,28 @@
 #include <string>
 #include <string_view>
 
-#include "http/winhttp.h"
+#include "http/winhttp/winhttp.h"
 #include "text/types.h"
 
 namespace tovmira {
+
+// UTF-16 strings in the units the WinHttp operations take.
+using WideString = std::basic_string<WCHAR>;
+using WideStringView = std::basic_string_view<WCHAR>;
 
 // The parts of a cracked URL that the connection and the request need.
 struct UrlParts {
     Text host;
     std::uint16_t port = 0;
-    bool secure = false;         // the scheme is https
-    std::u16string object_name;  // path and query
+    bool secure = false;     // the scheme is https
+    WideString object_name;  // path and query
 };
 
 // The session's proxy setting: NO_PROXY with an empty name, or NAMED_PROXY with 'http=host:port'
 // for plain http ('host:port' itself for https).
 struct ProxySetting {
     DWORD access_type = WINHTTP_ACCESS_TYPE_NO_PROXY;
-    std::u16string name;
+    WideString name;
 };
 
 // The URL cracked by the layer into host, port, scheme and object name; nullopt when the layer
@@ -33,7 +37,7 @@ std::optional<UrlParts> crack_url(TextView url);
 
 // The object name from the cracked path and extra info: "/" when the path is empty (the query is
 // then dropped), else the path followed by the query.
-std::u16string object_name_of(std::u16string_view path, std::u16string_view extra_info);
+WideString object_name_of(WideStringView path, WideStringView extra_info);
 
 ProxySetting proxy_setting(TextView proxy, bool secure);
 
@@ -51,6 +55,6 @@ int timeout_milliseconds(int timeout_seconds);
 Text assemble_header_block(TextView request_headers, int method, TextView cookies);
 
 // The UTF-16 form of `text` (code page 936), up to its first zero byte.
-std::u16string to_wide(TextView text);
+WideString to_wide(TextView text);
 
 }  // namespace tovmira

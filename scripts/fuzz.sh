@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each in turn for SECONDS seconds from its seed corpus.
 #   scripts/fuzz.sh BUILD_DIR SECONDS [TARGET...]     e.g. scripts/fuzz.sh build-fuzz 30 cookies
-# BUILD_DIR is configured with clang and TOVMIRA_FUZZ=ON when it is not yet. Each run starts from
-# a scratch copy of fuzz/corpus/<name>/ (the committed seeds never change); crashing inputs are
-# kept under BUILD_DIR/fuzz-artifacts/<name>/ and the output under BUILD_DIR/fuzz-logs/. Exits
-# non-zero when any target finds a crash, a leak, a slow input or a broken property.
+# BUILD_DIR is configured with the fuzz preset of CMakePresets.json (clang, TOVMIRA_FUZZ=ON).
+# Each run starts from a scratch copy of fuzz/corpus/<name>/ (the committed seeds never change);
+# crashing inputs are kept under BUILD_DIR/fuzz-artifacts/<name>/ and the output under
+# BUILD_DIR/fuzz-logs/. Exits non-zero when any target finds a crash, a leak, a slow input or a
+# broken property.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ || $2 -lt 1 ]]; then
@@ -15,28 +16,24 @@ source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(mkdir -p "$1" && cd "$1" && pwd)
 seconds=$2
 shift 2
-all_targets=(text_ops numbers_dates codepage cookies response regex weekday_tally history_json)
+
+# Configure with the fuzz preset (clang, the fuzz targets on) and build every target; the list
+# of targets is the one fuzz/CMakeLists.txt builds.
+cmake --preset fuzz -S "$source_dir" -B "$build_dir" >/dev/null
+cmake --build "$build_dir" --target fuzz_all -- -j2
+all_targets=()
+for executable in "$build_dir"/fuzz/*_fuzz; do
+    name=$(basename "$executable")
+    all_targets+=("${name%_fuzz}")
+done
 targets=("${all_targets[@]}")
 [[ $# -gt 0 ]] && targets=("$@")
 for name in "${targets[@]}"; do
-    if [[ ! -d $source_dir/fuzz/corpus/$name ]]; then
+    if [[ ! -x $build_dir/fuzz/${name}_fuzz || ! -d $source_dir/fuzz/corpus/$name ]]; then
         echo "unknown fuzz target: $name (known: ${all_targets[*]})" >&2
         exit 2
     fi
 done
-
-# Configure unless the directory is already a clang build with the targets switched on.
-cache=$build_dir/CMakeCache.txt
-if [[ ! -f $cache ]] || ! grep -q '^TOVMIRA_FUZZ:BOOL=ON$' "$cache"; then
-    if [[ -f $cache ]] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$cache"; then
-        echo "$build_dir is configured with another compiler; the fuzz targets need clang:" \
-             "use a fresh build directory" >&2
-        exit 2
-    fi
-    CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVMIRA_FUZZ=ON -DTOVMIRA_BENCH=OFF
-fi
-cmake --build "$build_dir" --target fuzz_all -- -j2
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tovmira-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -24,172 +23,12 @@ namespace tovmira::testing {
 
 namespace {
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 struct SslCtxDeleter {
     void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
 };
 struct SslDeleter {
     void operator()(SSL* ssl) const { SSL_free(ssl); }
 };
-
-// Fills `request` from the bytes of one complete request head (without the body).
-void parse_head(std::string_view head, RecordedRequest& request) {
-    std::size_t line_end = head.find("\r\n");
-    request.request_line = std::string(head.substr(0, line_end));
-    std::string_view line = request.request_line;
-    std::size_t space = line.find(' ');
-    request.method = std::string(line.substr(0, space));
-    if (space != std::string_view::npos) {
-        std::string_view rest = line.substr(space + 1);
-        request.target = std::string(rest.substr(0, rest.find(' ')));
-    }
-    std::size_t pos = line_end == std::string_view::npos ? head.size() : line_end + 2;
-    while (pos < head.size()) {
-        std::size_t end = head.find("\r\n", pos);
-        if (end == std::string_view::npos) end = head.size();
-        std::string_view header = head.substr(pos, end - pos);
-        if (header.empty()) break;
-        std::size_t colon = header.find(':');
-        if (colon == std::string_view::npos) {
-            request.headers.emplace_back(std::string(header), std::string());
-        } else {
-            request.headers.emplace_back(std::string(header.substr(0, colon)),
-                                         std::string(trim(header.substr(colon + 1))));
-        }
-        pos = end + 2;
-    }
-}
-
-}  // namespace
-
-std::optional<std::string> RecordedRequest::header(std::string_view name) const {
-    for (const auto& [key, value] : headers) {
-        if (equal_ignoring_case(key, name)) return value;
-    }
-    return std::nullopt;
-}
-
-std::string RecordedRequest::header_block() const {
-    std::size_t start = bytes.find("\r\n");
-    std::size_t end = bytes.find("\r\n\r\n");
-    if (start == std::string::npos || end == std::string::npos || end < start) return {};
-    return bytes.substr(start + 2, end - start);
-}
-
-Reply Reply::full(std::string bytes, bool keep_alive) {
-    Reply reply;
-    reply.bytes = std::move(bytes);
-    reply.keep_alive = keep_alive;
-    return reply;
-}
-
-Reply Reply::cut(std::string bytes, std::size_t count) {
-    Reply reply;
-    reply.bytes = std::move(bytes);
-    reply.send_limit = count;
-    return reply;
-}
-
-Reply Reply::stall() {
-    Reply reply;
-    reply.kind = Kind::stall;
-    return reply;
-}
-
-Reply Reply::cut_then_stall(std::string bytes, std::size_t count) {
-    Reply reply = cut(std::move(bytes), count);
-    reply.then_stall = true;
-    return reply;
-}
-
-Reply Reply::close_now() {
-    Reply reply;
-    reply.kind = Kind::close_now;
-    return reply;
-}
-
-Reply Reply::trickle(std::string bytes, std::chrono::milliseconds delay, std::size_t chunk) {
-    Reply reply;
-    reply.bytes = std::move(bytes);
-    reply.trickle_delay = delay;
-    reply.trickle_chunk = std::max<std::size_t>(chunk, 1);
-    return reply;
-}
-
-std::string http_response(int status, std::string_view reason, std::string_view body,
-                          const std::vector<std::string>& header_lines) {
-    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
-    bool has_length = false;
-    for (const std::string& line : header_lines) {
-        std::string_view name = std::string_view(line).substr(0, line.find(':'));
-        if (equal_ignoring_case(trim(name), "Content-Length") ||
-            equal_ignoring_case(trim(name), "Transfer-Encoding")) {
-            has_length = true;
-        }
-        out += line;
-        out += "\r\n";
-    }
-    if (!has_length) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    out += "\r\n";
-    out += body;
-    return out;
-}
-
-std::string http_ok(std::string_view body) {
-    return http_response(200, "OK", body, {"Content-Type: text/html"});
-}
-
-std::string http_redirect(std::string_view location, int status) {
-    std::string reason = status == 301   ? "Moved Permanently"
-                         : status == 303 ? "See Other"
-                         : status == 307 ? "Temporary Redirect"
-                         : status == 308 ? "Permanent Redirect"
-                                         : "Found";
-    return http_response(status, reason, "", {"Location: " + std::string(location)});
-}
-
-struct RawHttpServer::State {
-    ReplyHandler handler;
-    std::unique_ptr<SSL_CTX, SslCtxDeleter> tls;
-    int listen_fd = -1;
-    std::uint16_t port = 0;
-
-    mutable std::mutex mutex;
-    mutable std::condition_variable changed;
-    bool stopping = false;
-    std::vector<RecordedRequest> requests;
-    std::size_t connections = 0;
-    std::set<int> open_fds;
-
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::list<Worker> workers;  // touched by the acceptor thread, then by the destructor
-    std::thread acceptor;
-
-    void accept_loop();
-    void serve(int fd, int connection_index);
-    // Sleeps for `delay` unless the server stops first; false when it is stopping.
-    bool pause(std::chrono::milliseconds delay) {
-        std::unique_lock lock(mutex);
-        return !changed.wait_for(lock, delay, [this] { return stopping; });
-    }
-};
-
-namespace {
 
 // The bytes of one connection, plain or TLS.
 class Stream {
@@ -231,6 +70,45 @@ class Stream {
 };
 
 }  // namespace
+
+struct RawHttpServer::State {
+    ReplyHandler handler;
+    std::unique_ptr<SSL_CTX, SslCtxDeleter> tls;
+    int listen_fd = -1;
+    std::uint16_t port = 0;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    bool stopping = false;
+    std::vector<RecordedRequest> requests;
+    std::size_t connections = 0;
+    std::set<int> open_fds;
+    std::atomic<int> endless_open{0};
+
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Worker> workers;  // touched by the acceptor thread, then by the destructor
+    std::thread acceptor;
+
+    void accept_loop();
+    void serve(int fd, int connection_index);
+    // Sends the reply's bytes (cut, trickled or whole); false when the client went away.
+    bool send_bytes(Stream& stream, const Reply& reply);
+    // Sends the reply's piece until the client leaves, the limit passes or the server stops.
+    void send_endlessly(Stream& stream, const Reply& reply);
+    // Waits until the server stops.
+    void wait_for_stop() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return stopping; });
+    }
+    // Sleeps for `delay` unless the server stops first; false when it is stopping.
+    bool pause(std::chrono::milliseconds delay) {
+        std::unique_lock lock(mutex);
+        return !changed.wait_for(lock, delay, [this] { return stopping; });
+    }
+};
 
 void RawHttpServer::State::accept_loop() {
     for (;;) {
@@ -280,6 +158,8 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
     std::string pending;
     char buffer[16384];
     bool keep = usable;
+    // What the last reply said to do after its bytes; a client that leaves first ends it all.
+    Reply::Then then = Reply::Then::close_later;
     while (keep) {
         // Read one request head, then its Content-Length bytes of body.
         std::size_t head_end;
@@ -292,8 +172,8 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
             pending.append(buffer, n);
         }
         if (!keep) break;
-        RecordedRequest request;
-        parse_head(std::string_view(pending).substr(0, head_end + 2), request);
+        RecordedRequest request =
+            RecordedRequest::parse_head(std::string_view(pending).substr(0, head_end + 2));
         std::size_t body_length = 0;
         if (auto length = request.header("Content-Length")) {
             body_length = std::strtoull(length->c_str(), nullptr, 10);
@@ -317,33 +197,26 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
             current = handler;
         }
         changed.notify_all();
-        Reply reply = current ? current(request) : Reply::close_now();
-
-        if (reply.kind == Reply::Kind::close_now) break;
-        if (reply.kind == Reply::Kind::stall) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [this] { return stopping; });
-            break;
-        }
-        std::string_view out = reply.bytes;
-        if (reply.send_limit < out.size()) out = out.substr(0, reply.send_limit);
-        bool sent = true;
-        if (reply.trickle_delay.count() > 0) {
-            for (std::size_t at = 0; sent && at < out.size(); at += reply.trickle_chunk) {
-                sent = pause(reply.trickle_delay) &&
-                       stream.write_all(out.substr(at, reply.trickle_chunk));
-            }
-        } else {
-            sent = stream.write_all(out);
-        }
-        if (sent && reply.then_stall) {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [this] { return stopping; });
-            break;
-        }
-        keep = sent && reply.keep_alive && reply.send_limit >= reply.bytes.size();
+        const Reply reply = current ? current(request) : Reply::close_now();
+        const bool sent = send_bytes(stream, reply);
+        if (!sent) break;
+        // A reply cut short ends with its connection, or stalls.
+        then = reply.send_limit < reply.bytes.size() && reply.then != Reply::Then::stall
+                   ? Reply::Then::close
+                   : reply.then;
+        if (then == Reply::Then::keep_alive) continue;
+        if (then == Reply::Then::endless) send_endlessly(stream, reply);
+        if (then == Reply::Then::close_later) pause(reply.piece_delay);
+        break;
     }
-    if (ssl && keep == false) SSL_shutdown(ssl.get());
+    if (then == Reply::Then::close) {
+        if (ssl) SSL_shutdown(ssl.get());
+        ::shutdown(fd, SHUT_WR);
+    }
+    if (then == Reply::Then::close || then == Reply::Then::stall) {
+        while (stream.read_some(buffer, sizeof buffer) > 0) {
+        }
+    }
     ssl.reset();
     {
         std::lock_guard lock(mutex);
@@ -351,6 +224,30 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
     }
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
+}
+
+bool RawHttpServer::State::send_bytes(Stream& stream, const Reply& reply) {
+    std::string_view out = reply.bytes;
+    if (reply.send_limit < out.size()) out = out.substr(0, reply.send_limit);
+    if (reply.trickle_delay.count() <= 0) return stream.write_all(out);
+    for (std::size_t at = 0; at < out.size(); at += reply.trickle_chunk) {
+        if (!pause(reply.trickle_delay) || !stream.write_all(out.substr(at, reply.trickle_chunk)))
+            return false;
+    }
+    return true;
+}
+
+void RawHttpServer::State::send_endlessly(Stream& stream, const Reply& reply) {
+    ++endless_open;
+    const auto until = std::chrono::steady_clock::now() + reply.endless_limit;
+    while (std::chrono::steady_clock::now() < until && stream.write_all(reply.piece) &&
+           pause(reply.piece_delay)) {
+    }
+    {
+        std::lock_guard lock(mutex);
+        --endless_open;
+    }
+    changed.notify_all();
 }
 
 RawHttpServer::RawHttpServer(Reply reply, std::optional<TlsFiles> tls)
@@ -426,6 +323,23 @@ std::vector<RecordedRequest> RawHttpServer::requests() const {
 std::size_t RawHttpServer::request_count() const {
     std::lock_guard lock(state_->mutex);
     return state_->requests.size();
+}
+
+std::vector<std::string> RawHttpServer::targets() const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<std::string> targets;
+    targets.reserve(state_->requests.size());
+    for (const RecordedRequest& request : state_->requests) targets.push_back(request.target);
+    return targets;
+}
+
+int RawHttpServer::endless_streams_open() const {
+    return state_->endless_open.load();
+}
+
+bool RawHttpServer::wait_for_endless_streams_to_end(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, limit, [&] { return state_->endless_open == 0; });
 }
 
 std::size_t RawHttpServer::connection_count() const {

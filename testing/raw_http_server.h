@@ -1,5 +1,6 @@
 // RawHttpServer: a real HTTP (or TLS) server on 127.0.0.1 for tests, which records the exact bytes
-// of every request and answers each with a scripted Reply. RawHttpServer s{Reply::full(...)}.
+// of every request and answers each with a scripted Reply: what to send, then close, stall, send
+// endlessly or keep the connection. RawHttpServer s{Reply::full(http_ok("page"))}.
 #pragma once
 
 #include <chrono>
@@ -30,22 +31,34 @@ struct RecordedRequest {
     std::optional<std::string> header(std::string_view name) const;
     // The header lines between the request line and the empty line, each ended by CR LF.
     std::string header_block() const;
+
+    // The request line, method, target and headers of one request head (without the body).
+    static RecordedRequest parse_head(std::string_view head);
 };
 
-// How the server answers one request.
+// How the server answers one request: what to send, then what to do.
 struct Reply {
-    enum class Kind {
-        send,       // write `bytes` (all, or the first `send_limit` of them), then keep or close
-        stall,      // read the request and say nothing until the client or the server goes away
-        close_now,  // close the connection without a byte
+    enum class Then {
+        // Half-close and read on until the client leaves, so that no unread byte turns the
+        // close into a reset that could cost the client the end of the reply.
+        close,
+        keep_alive,  // read the next request on the same connection
+        stall,       // say nothing more, the connection open, until the client or server leaves
+        endless,     // send `piece` again and again, `piece_delay` apart, until the client leaves
+        // Close `piece_delay` after the bytes, unread requests and all: a server whose
+        // keep-alive ends just as the client sends its next request on it.
+        close_later,
     };
-    Kind kind = Kind::send;
-    std::string bytes;                           // the complete response as it goes on the wire
+    std::string bytes;  // the response as it goes on the wire, sent once the request is read
+    Then then = Then::close;
+    std::string piece = "x";
+    std::chrono::milliseconds piece_delay{2};
+    // An endless stream ends after this long all the same, so that a client that cannot be
+    // cancelled fails its test instead of hanging it.
+    std::chrono::milliseconds endless_limit{5000};
     std::size_t send_limit = std::string::npos;  // send only this many bytes, then close
     std::chrono::milliseconds trickle_delay{0};  // pause before each chunk of `trickle_chunk` bytes
     std::size_t trickle_chunk = 1;
-    bool keep_alive = false;  // after sending: read the next request on the same connection
-    bool then_stall = false;  // after sending: stay silent, the connection open, until stopped
 
     // `bytes` sent whole, then the connection closed (or kept for the next request).
     static Reply full(std::string bytes, bool keep_alive = false);
@@ -69,6 +82,11 @@ std::string http_response(int status, std::string_view reason, std::string_view 
 std::string http_ok(std::string_view body);
 // A redirect (302 Found unless `status` says otherwise) to `location`, with an empty body.
 std::string http_redirect(std::string_view location, int status = 302);
+// `status_line` (any text), the header lines, Content-Length, an empty line and `body`; every
+// line is ended by CR LF.
+std::string response_with_length(std::string_view body,
+                                 const std::vector<std::string>& header_lines = {},
+                                 std::string_view status_line = "HTTP/1.1 200 OK");
 
 // Produces the reply for each request; called on the server's threads, one call per request.
 using ReplyHandler = std::function<Reply(const RecordedRequest&)>;
@@ -99,10 +117,16 @@ class RawHttpServer {
     // Copies of the requests received so far, in order of arrival.
     std::vector<RecordedRequest> requests() const;
     std::size_t request_count() const;
+    // The request targets received so far, in order of arrival.
+    std::vector<std::string> targets() const;
     // The number of connections accepted so far.
     std::size_t connection_count() const;
     // Waits up to `limit` until at least `count` requests arrived; false on timeout.
     bool wait_for_requests(std::size_t count, std::chrono::milliseconds limit) const;
+    // The number of endless replies still being sent.
+    int endless_streams_open() const;
+    // Waits up to `limit` until no endless reply is being sent; false on timeout.
+    bool wait_for_endless_streams_to_end(std::chrono::milliseconds limit) const;
 
     struct State;
 

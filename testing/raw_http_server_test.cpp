@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace tovmira::testing {
 namespace {
@@ -86,6 +88,39 @@ TEST(RawHttpServer, StopsPromptlyWhileAClientIsStalled) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(read_until_close(fd), "");
     ::close(fd);
+}
+
+// An endless reply goes on until the client leaves, and counts as open while it does.
+TEST(RawHttpServer, EndlessReplyStopsWhenTheClientLeaves) {
+    RawHttpServer server(Reply{.bytes = "HTTP/1.1 200 OK\r\n\r\n",
+                               .then = Reply::Then::endless,
+                               .piece = "ab",
+                               .piece_delay = std::chrono::milliseconds(1)});
+    int fd = connect_to(server.port());
+    send_all(fd, "GET /e HTTP/1.1\r\n\r\n");
+    const std::string start = read_until_close(fd, 19 + 200);
+    EXPECT_EQ(start.substr(0, 19), "HTTP/1.1 200 OK\r\n\r\n");
+    EXPECT_EQ(start.substr(19, 6), "ababab");
+    EXPECT_EQ(server.endless_streams_open(), 1);
+    ::close(fd);
+    EXPECT_TRUE(server.wait_for_endless_streams_to_end(std::chrono::seconds(2)));
+    EXPECT_EQ(server.endless_streams_open(), 0);
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/e"});
+}
+
+// close_later drops the connection after its delay, with a request sent on it meanwhile unread.
+TEST(RawHttpServer, CloseLaterDropsTheConnectionWithAnUnreadRequest) {
+    std::string page = http_ok("x");
+    RawHttpServer server(Reply{.bytes = page,
+                               .then = Reply::Then::close_later,
+                               .piece_delay = std::chrono::milliseconds(100)});
+    int fd = connect_to(server.port());
+    send_all(fd, "GET /1 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(read_until_close(fd, page.size()), page);
+    send_all(fd, "GET /2 HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(read_until_close(fd), "");
+    ::close(fd);
+    EXPECT_EQ(server.request_count(), 1u);
 }
 
 TEST(RawHttpServer, RefusedPortRefuses) {

@@ -7,9 +7,9 @@ namespace tovmira::testing {
 
 namespace {
 struct Closer {
-    void operator()(InternetHandle* handle) const { WinHttpCloseHandle(handle); }
+    void operator()(HINTERNET handle) const { WinHttpCloseHandle(handle); }
 };
-using Owned = std::unique_ptr<InternetHandle, Closer>;
+using Owned = std::unique_ptr<void, Closer>;
 
 std::string to_utf8(const std::u16string& text) {
     std::string out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "http/winhttp.h"
+#include "http/winhttp/winhttp.h"
 
 namespace tovmira::testing {
 

@@ -22,7 +22,7 @@
 #include "app/weekday_tally.h"
 #include "history/listing.h"
 #include "history/sources.h"
-#include "tests/hostile_server.h"
+#include "testing/raw_http_server.h"
 #include "text/array.h"
 #include "text/codepage.h"
 
@@ -32,10 +32,10 @@ namespace {
 using testing::FakeFundService;
 using testing::generate_history;
 using testing::HistoryDay;
-using testing::HostileReply;
-using testing::HostileRequest;
-using testing::HostileServer;
 using testing::page_of_target;
+using testing::RawHttpServer;
+using testing::RecordedRequest;
+using testing::Reply;
 using testing::response_with_length;
 using Clock = std::chrono::steady_clock;
 using namespace std::string_literals;
@@ -47,7 +47,7 @@ double seconds_since(Clock::time_point start) {
 const std::vector<std::string> listing_headers = {"Content-Type: text/html; charset=utf-8"};
 
 // Every source of the service on the one hostile server.
-HistorySources sources_on(const HostileServer& server) {
+HistorySources sources_on(const RawHttpServer& server) {
     return {.listing_prefix = Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code=")),
             .trend_file_prefix = Text(server.url("/pingzhongdata/")),
             .fund_pages_address = Text(server.url("/f10/lsjz"))};
@@ -73,11 +73,11 @@ void expect_labels_match(const std::vector<std::string>& labels, const ExpectedC
 }
 
 // Builds the hostile reply from the listing page it replaces (UTF-8 body) and the request.
-using ReplyMaker = std::function<HostileReply(const std::string& body, const HostileRequest&)>;
+using ReplyMaker = std::function<Reply(const std::string& body, const RecordedRequest&)>;
 
 // The body up to and including `marker`, then `rest`, as a chunked reply whose second chunk
 // size is not hex.
-HostileReply bad_chunk_after(const std::string& body, std::string_view marker) {
+Reply bad_chunk_after(const std::string& body, std::string_view marker) {
     std::string head = body.substr(0, body.find(marker) + marker.size());
     char size[16];
     std::snprintf(size, sizeof size, "%zx", head.size());
@@ -85,7 +85,7 @@ HostileReply bad_chunk_after(const std::string& body, std::string_view marker) {
                      head + "\r\nzz\r\n" + body.substr(head.size())};
 }
 
-HostileReply zero_byte_after(const std::string& body, std::string_view marker) {
+Reply zero_byte_after(const std::string& body, std::string_view marker) {
     std::string broken = body;
     broken.insert(body.find(marker) + marker.size(), 1, '\0');
     return {.bytes = response_with_length(broken, listing_headers)};
@@ -110,62 +110,62 @@ std::vector<QueryCase> query_cases() {
     const std::string no_answer = "查询失败：712 服务器未响应!";
     const std::string page_two_lost = "共 80 条净值记录，1 页读取失败";
     const std::string all_counted = "共 120 条净值记录";
-    ReplyMaker not_http = [](const std::string&, const HostileRequest&) {
-        return HostileReply{.bytes = "SSH-2.0-OpenSSH_9.2\r\n\r\n"};
+    ReplyMaker not_http = [](const std::string&, const RecordedRequest&) {
+        return Reply{.bytes = "SSH-2.0-OpenSSH_9.2\r\n\r\n"};
     };
-    ReplyMaker redirect_loop = [](const std::string&, const HostileRequest& request) {
-        return HostileReply{
+    ReplyMaker redirect_loop = [](const std::string&, const RecordedRequest& request) {
+        return Reply{
             .bytes = response_with_length("", {"Location: " + request.target, "Connection: close"},
                                           "HTTP/1.1 302 Found")};
     };
     return {
         {"NotHttp", not_http, false, page_two_lost, false},
         {"HeadersWithoutCr",
-         [](const std::string& body, const HostileRequest&) {
-             return HostileReply{.bytes = "HTTP/1.1 200 OK\nContent-Length: " +
-                                          std::to_string(body.size()) + "\n\n" + body};
+         [](const std::string& body, const RecordedRequest&) {
+             return Reply{.bytes = "HTTP/1.1 200 OK\nContent-Length: " +
+                                   std::to_string(body.size()) + "\n\n" + body};
          },
          false, all_counted, true},
         {"OneMegabyteHeader",
-         [](const std::string& body, const HostileRequest&) {
-             return HostileReply{
-                 .bytes = response_with_length(body, {"X-Big: " + std::string(1 << 20, 'a')})};
+         [](const std::string& body, const RecordedRequest&) {
+             return Reply{.bytes =
+                              response_with_length(body, {"X-Big: " + std::string(1 << 20, 'a')})};
          },
          false, page_two_lost, false},
         {"TenThousandSetCookieLines",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              std::vector<std::string> lines = listing_headers;
              for (int i = 0; i < 10000; ++i)
                  lines.push_back("Set-Cookie: c" + std::to_string(i) + "=" + std::to_string(i));
-             return HostileReply{.bytes = response_with_length(body, lines)};
+             return Reply{.bytes = response_with_length(body, lines)};
          },
          false, all_counted, true},
         {"BadChunkSizeAfterTheTableHead",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              return bad_chunk_after(body, "<tbody>");
          },
          false, page_two_lost, false},
         {"Http10WithoutLength",
-         [](const std::string& body, const HostileRequest&) {
-             return HostileReply{.bytes = "HTTP/1.0 200 OK\r\n\r\n" + body};
+         [](const std::string& body, const RecordedRequest&) {
+             return Reply{.bytes = "HTTP/1.0 200 OK\r\n\r\n" + body};
          },
          false, all_counted, true},
         {"ZeroByteAfterTheTableHead",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              return zero_byte_after(body, "<tbody>");
          },
          false, page_two_lost, false},
         {"UnknownCharsetName",
-         [](const std::string& body, const HostileRequest&) {
-             return HostileReply{.bytes = response_with_length(
-                                     "<meta charset=\"no-such-set\">" + body, listing_headers)};
+         [](const std::string& body, const RecordedRequest&) {
+             return Reply{.bytes = response_with_length("<meta charset=\"no-such-set\">" + body,
+                                                        listing_headers)};
          },
          false, all_counted, true},
         {"DeclaredUtf8WithInvalidBytes",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              std::string broken = "<meta charset=\"utf-8\">" + body;
              broken.insert(broken.find("开放申购"), "\xff\xfe\xe4\xb8");
-             return HostileReply{.bytes = response_with_length(broken, listing_headers)};
+             return Reply{.bytes = response_with_length(broken, listing_headers)};
          },
          false, all_counted, true},
         {"RedirectLoop", redirect_loop, false, page_two_lost, false},
@@ -174,24 +174,24 @@ std::vector<QueryCase> query_cases() {
         {"CountingNotHttp", not_http, true, no_answer, false},
         {"CountingRedirectLoop", redirect_loop, true, no_answer, false},
         {"CountingCutByBadChunkSize",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              return bad_chunk_after(body, "</tbody>");
          },
          true, "查询失败：读不到净值历史", false},
         // A listing that says "pages:" answered as the listing: no other source is asked.
         {"CountingCutInsideThePageCount",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              return bad_chunk_after(body, "pages:");
          },
          true, "查询失败：读不到页数", false},
         {"CountingAnsweredWithAForeignPage",
-         [](const std::string&, const HostileRequest&) {
-             return HostileReply{.bytes = response_with_length(
-                                     "<html><body>系统维护中</body></html>", listing_headers)};
+         [](const std::string&, const RecordedRequest&) {
+             return Reply{.bytes = response_with_length("<html><body>系统维护中</body></html>",
+                                                        listing_headers)};
          },
          true, "查询失败：读不到净值历史", false},
         {"CountingCutByZeroByte",
-         [](const std::string& body, const HostileRequest&) {
+         [](const std::string& body, const RecordedRequest&) {
              return zero_byte_after(body, "</tbody>");
          },
          true, "查询失败：读不到净值历史", false},
@@ -204,12 +204,12 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     const QueryCase& c = GetParam();
     std::vector<HistoryDay> history = generate_history(120, 21);
     FakeFundService listing(history);  // renders the pages; its own server goes unused
-    HostileServer server([&](const HostileRequest& request) {
+    RawHttpServer server([&](const RecordedRequest& request) {
         int page = page_of_target(request.target);
         std::string body = listing.page_body(page, rows_per_page);
         // A hostile counting request is all the query may make: every request gets the reply.
         if (c.on_counting_request || page == 2) return c.reply(body, request);
-        return HostileReply{.bytes = response_with_length(body, listing_headers)};
+        return Reply{.bytes = response_with_length(body, listing_headers)};
     });
     RecordingWindow window;
     window.type_code("000001");
@@ -246,8 +246,8 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
     std::vector<HistoryDay> history = generate_history(100000, 5);
     FakeFundService listing(history);
     const std::string body = listing.page_body(1, 100000);  // one page holding every row
-    HostileServer server([&](const HostileRequest&) {
-        return HostileReply{.bytes = response_with_length(body, listing_headers)};
+    RawHttpServer server([&](const RecordedRequest&) {
+        return Reply{.bytes = response_with_length(body, listing_headers)};
     });
     RecordingWindow window;
     QueryRunner runner(window, sources_on(server));
@@ -289,8 +289,8 @@ std::string endless_listing_page(const FakeFundService& listing) {
 TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses) {
     FakeFundService listing(generate_history(40, 8));
     const std::string body = endless_listing_page(listing);
-    HostileServer server([&](const HostileRequest&) {
-        return HostileReply{.bytes = response_with_length(body, listing_headers)};
+    RawHttpServer server([&](const RecordedRequest&) {
+        return Reply{.bytes = response_with_length(body, listing_headers)};
     });
     MainWindow window{sources_on(server)};
     WindowSeams seams(window);
@@ -324,14 +324,14 @@ TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses)
 // Page 2 never ends; closing the window must end the query at once and leave no stream open.
 void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_delay) {
     FakeFundService listing(generate_history(120, 2));
-    HostileServer server([&](const HostileRequest& request) {
+    RawHttpServer server([&](const RecordedRequest& request) {
         int page = page_of_target(request.target);
         std::string body = listing.page_body(page, rows_per_page);
-        if (page != 2) return HostileReply{.bytes = response_with_length(body, listing_headers)};
-        return HostileReply{.bytes = "HTTP/1.1 200 OK\r\n\r\n" + body.substr(0, 500),
-                            .after = HostileReply::After::endless,
-                            .piece = "<td>x</td>",
-                            .piece_delay = piece_delay};
+        if (page != 2) return Reply{.bytes = response_with_length(body, listing_headers)};
+        return Reply{.bytes = "HTTP/1.1 200 OK\r\n\r\n" + body.substr(0, 500),
+                     .then = Reply::Then::endless,
+                     .piece = "<td>x</td>",
+                     .piece_delay = piece_delay};
     });
     MainWindow window{sources_on(server)};
     WindowSeams seams(window);
@@ -349,9 +349,7 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
     EXPECT_EQ(pages, (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(gbk_to_utf8(window.control_text(status_label_name)), "正在读取第 2/3 页");
     EXPECT_EQ(labels_of(window), std::vector<std::string>(10, ""));
-    auto closed = Clock::now();
-    while (server.endless_streams_open() > 0 && seconds_since(closed) < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.wait_for_endless_streams_to_end(std::chrono::seconds(2));
     EXPECT_EQ(server.endless_streams_open(), 0);
 }
 
@@ -394,16 +392,16 @@ TEST(HostileLiveSources, AnyFileEndsInBoundedTimeAndCountsOnlyWhatItCanRead) {
          "共 2 条净值记录"},
     };
     for (const Case& c : cases) {
-        HostileServer server([&](const HostileRequest& request) {
+        RawHttpServer server([&](const RecordedRequest& request) {
             if (request.target.starts_with("/pingzhongdata/"))
-                return HostileReply{.bytes = response_with_length(c.body, listing_headers)};
+                return Reply{.bytes = response_with_length(c.body, listing_headers)};
             if (request.target.starts_with("/f10/lsjz")) {
                 int page =
                     std::atoi(request.target.c_str() + request.target.find("pageIndex=") + 10);
-                return HostileReply{
+                return Reply{
                     .bytes = response_with_length(service.fund_page_body(page), listing_headers)};
             }
-            return HostileReply{.bytes = response_with_length("", {}, "HTTP/1.1 404 Not Found")};
+            return Reply{.bytes = response_with_length("", {}, "HTTP/1.1 404 Not Found")};
         });
         RecordingWindow window;
         window.type_code("000001");

@@ -13,15 +13,15 @@
 #include "http/fetch.h"
 #include "http/fetch_messages.h"
 #include "http/wait_hook.h"
-#include "tests/hostile_server.h"
+#include "testing/raw_http_server.h"
 #include "text/codepage.h"
 
 namespace tovmira {
 namespace {
 
-using testing::HostileReply;
-using testing::HostileRequest;
-using testing::HostileServer;
+using testing::RawHttpServer;
+using testing::RecordedRequest;
+using testing::Reply;
 using testing::response_with_length;
 using Clock = std::chrono::steady_clock;
 using namespace std::string_literals;
@@ -81,7 +81,7 @@ std::string found(std::string_view location) {
                                 "HTTP/1.1 302 Found");
 }
 
-HostileReply send(std::string bytes) {
+Reply send(std::string bytes) {
     return {.bytes = std::move(bytes)};
 }
 
@@ -89,7 +89,7 @@ HostileReply send(std::string bytes) {
 // and what http_fetch must make of it.
 struct FetchCase {
     const char* name;
-    HostileReply reply;
+    Reply reply;
     std::string status;                              // status_text
     std::string result;                              // the result text
     std::optional<std::string> body = std::nullopt;  // response_body when it is not the result
@@ -158,7 +158,7 @@ std::vector<FetchCase> fetch_cases() {
          "200 OK", "hello"},
         {"Http11WithoutLengthThenClose", send("HTTP/1.1 200 OK\r\n\r\nhello"), "200 OK", "hello"},
         {"Http10WithoutLengthLeftOpen",
-         {.bytes = "HTTP/1.0 200 OK\r\n\r\nhello", .after = HostileReply::After::stall},
+         {.bytes = "HTTP/1.0 200 OK\r\n\r\nhello", .then = Reply::Then::stall},
          "200 OK",
          "hello"},
         {"LengthLongerThanBody", send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhello"),
@@ -188,7 +188,7 @@ class HostileFetch : public ::testing::TestWithParam<FetchCase> {};
 
 TEST_P(HostileFetch, EndsInTimeAndTellsTheTruth) {
     const FetchCase& c = GetParam();
-    HostileServer server([&c](const HostileRequest& request) {
+    RawHttpServer server([&c](const RecordedRequest& request) {
         if (request.target == "/loop") return c.reply;
         return send(response_with_length("arrived " + request.target));
     });
@@ -213,7 +213,7 @@ TEST(HostileFetchHeaders, TenThousandSetCookieLinesAreEveryOneACookie) {
         lines.push_back("Set-Cookie: " + item);
         expected += (i == 0 ? "" : "; ") + item;
     }
-    HostileServer server(send(response_with_length("ok", lines)));
+    RawHttpServer server(send(response_with_length("ok", lines)));
     for (bool with_jar : {false, true}) {
         Text status;
         Text received;
@@ -239,7 +239,7 @@ TEST(HostileFetchHeaders, HeaderBlockBeyondTheLayersLimitIsRefusedAsNoAnswer) {
     std::vector<std::string> lines;
     for (int i = 0; i < 10000; ++i)
         lines.push_back("Set-Cookie: c" + std::to_string(i) + "=" + std::to_string(i) + "; Path=/");
-    HostileServer server(send(response_with_length("ok", lines)));
+    RawHttpServer server(send(response_with_length("ok", lines)));
     Outcome outcome = fetch(server.url());
     EXPECT_EQ(outcome.status, message(FetchFailure::receive_response));
     EXPECT_EQ(outcome.result, "");
@@ -265,7 +265,7 @@ TEST(HostileFetchBody, LongRunsOfInvalidSequencesDecodeInTime) {
          1 << 16},
     };
     for (const Case& c : cases) {
-        HostileServer server(send(response_with_length(meta + c.payload)));
+        RawHttpServer server(send(response_with_length(meta + c.payload)));
         Outcome outcome = fetch(server.url());
         EXPECT_EQ(outcome.status, "200 OK") << c.name;
         EXPECT_EQ(outcome.result, meta + std::string(c.substitutes, '?')) << c.name;
@@ -277,8 +277,8 @@ TEST(HostileFetchBody, LongRunsOfInvalidSequencesDecodeInTime) {
 // A body that never ends: the request ends only when the wait hook says so, and then gives the
 // bytes read so far under the response's status.
 void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
-    HostileServer server({.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n",
-                          .after = HostileReply::After::endless,
+    RawHttpServer server({.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n",
+                          .then = Reply::Then::endless,
                           .piece = std::string(100, 'x'),
                           .piece_delay = piece_delay});
     auto start = Clock::now();
@@ -294,9 +294,7 @@ void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
     EXPECT_EQ(outcome.body.find_first_not_of('x'), std::string::npos);
     EXPECT_EQ(outcome.result, outcome.body);
     // The connection was dropped: the server stops streaming soon after.
-    auto dropped = Clock::now();
-    while (server.endless_streams_open() > 0 && seconds_since(dropped) < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    server.wait_for_endless_streams_to_end(std::chrono::seconds(2));
     EXPECT_EQ(server.endless_streams_open(), 0);
 }
 
@@ -311,8 +309,8 @@ TEST(HostileFetchEndless, FastBodyIsCancelledByTheWaitHook) {
 TEST(HostileFetchEndless, HeaderLineIsCancelledByTheWaitHook) {
     // One byte every 10 ms never trips the idle limit, and the line stays far below the header
     // size limit for minutes: only the wait hook can end it.
-    HostileServer server({.bytes = "HTTP/1.1 200 OK\r\nX-Slow: ",
-                          .after = HostileReply::After::endless,
+    RawHttpServer server({.bytes = "HTTP/1.1 200 OK\r\nX-Slow: ",
+                          .then = Reply::Then::endless,
                           .piece = "a",
                           .piece_delay = std::chrono::milliseconds(10)});
     auto start = Clock::now();
@@ -326,13 +324,13 @@ TEST(HostileFetchEndless, HeaderLineIsCancelledByTheWaitHook) {
 TEST(HostileFetchRedirects, ChainOverConnectionsTheServerClosesArrives) {
     // /loop -> /1 -> ... -> /6: each redirect has a length and no "Connection: close", and the
     // server closes its connection 30 ms later, unread request and all.
-    HostileServer server([](const HostileRequest& request) {
+    RawHttpServer server([](const RecordedRequest& request) {
         if (request.target == "/6") return send(response_with_length("arrived"));
         int next = request.target == "/loop" ? 1 : std::stoi(request.target.substr(1)) + 1;
-        return HostileReply{.bytes = response_with_length(
-                                "", {"Location: /" + std::to_string(next)}, "HTTP/1.1 302 Found"),
-                            .after = HostileReply::After::close_later,
-                            .piece_delay = std::chrono::milliseconds(30)};
+        return Reply{.bytes = response_with_length("", {"Location: /" + std::to_string(next)},
+                                                   "HTTP/1.1 302 Found"),
+                     .then = Reply::Then::close_later,
+                     .piece_delay = std::chrono::milliseconds(30)};
     });
     Outcome outcome = fetch(server.url("/loop"));
     EXPECT_EQ(outcome.status, "200 OK");

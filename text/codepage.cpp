@@ -225,4 +225,47 @@ std::string gbk_to_utf8(TextView gbk) {
     return utf8;
 }
 
+bool decode_to_utf16(std::span<const std::uint8_t> bytes, const char* charset,
+                     const std::function<bool(std::span<const std::uint8_t>)>& take) {
+    // A descriptor of its own: the name comes from a page and is seldom the same twice.
+    struct Descriptor {
+        iconv_t handle;
+        ~Descriptor() {
+            if (handle != reinterpret_cast<iconv_t>(-1)) iconv_close(handle);
+        }
+    } descriptor{iconv_open("UTF-16LE", charset)};
+    if (descriptor.handle == reinterpret_cast<iconv_t>(-1)) return false;
+
+    // Small pieces: the caller's work per piece may grow with the piece's length.
+    std::uint8_t buffer[2 * 1024];
+    auto piece = [&buffer](const char* end) {
+        return std::span<const std::uint8_t>(buffer, reinterpret_cast<const std::uint8_t*>(end));
+    };
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    std::size_t in_left = bytes.size();
+    // U+FFFD, the character a decoder gives for a byte it cannot read.
+    static constexpr std::uint8_t kSubstitute[] = {0xFD, 0xFF};
+    bool going = true;
+    while (going && in_left > 0) {
+        char* out = reinterpret_cast<char*>(buffer);
+        std::size_t out_left = sizeof buffer;
+        const std::size_t rc = iconv(descriptor.handle, &in, &in_left, &out, &out_left);
+        const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
+        going = take(piece(out));
+        if (!going || error == 0 || error == E2BIG) continue;
+        // EILSEQ or EINVAL: an invalid or cut-off sequence; substitute it and go on after its
+        // first byte.
+        going = take(kSubstitute);
+        ++in;
+        --in_left;
+    }
+    if (going) {
+        char* out = reinterpret_cast<char*>(buffer);
+        std::size_t out_left = sizeof buffer;
+        iconv(descriptor.handle, nullptr, nullptr, &out, &out_left);
+        take(piece(out));
+    }
+    return true;
+}
+
 }  // namespace tovmira

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ ByteSet ansi_to_wide(TextView text, bool omit_terminator = false);
 
 // The text of UTF-16LE bytes up to the first zero unit; an odd last byte is ignored.
 Text wide_to_ansi(std::span<const std::uint8_t> wide);
+
+// Converts `bytes` in the character set that glibc's iconv calls `charset` to UTF-16LE, a
+// piece of at most 2 KB at a time, handing each piece to `take` until it returns false. A byte
+// that starts no readable sequence becomes U+FFFD and the conversion goes on after it. False,
+// with nothing handed, when the character set is unknown.
+bool decode_to_utf16(std::span<const std::uint8_t> bytes, const char* charset,
+                     const std::function<bool(std::span<const std::uint8_t>)>& take);
 
 // UTF-8 to GBK and back, for literals, the terminal and the window layer's strings.
 Text utf8_to_gbk(std::string_view utf8);

@@ -1,5 +1,5 @@
 // The winhttp layer against local servers: request bytes, responses, failures at their steps.
-#include "http/winhttp.h"
+#include "http/winhttp/winhttp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // checking that curl's URL parser accepts the URL as it would go out.
 #include <algorithm>
 
-#include "http/test_hooks.h"
-#include "http/winhttp_handles.h"
+#include "http/winhttp/handles.h"
+#include "text/ascii.h"
 
 namespace tovmira {
 
@@ -13,16 +13,6 @@ struct Range {
     std::size_t start = 0;
     std::size_t length = 0;
 };
-
-bool equal_ascii_ignoring_case(std::u16string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c - 'A' + 'a');
-        if (c != static_cast<unsigned char>(b[i])) return false;
-    }
-    return true;
-}
 
 // Hands one component to the caller: a pointer into the URL when the caller asked with a null
 // pointer and a nonzero length, a copy when it gave a buffer. False when the buffer is too small.
@@ -57,8 +47,7 @@ bool curl_accepts(std::u16string_view url) {
 BOOL WinHttpCrackUrl(LPCWSTR url, DWORD url_length, DWORD flags, URL_COMPONENTS* components) {
     (void)flags;
     if (url == nullptr || components == nullptr ||
-        components->dwStructSize != sizeof(URL_COMPONENTS) ||
-        winhttp_call_fails(FailingCall::crack_url)) {
+        components->dwStructSize != sizeof(URL_COMPONENTS)) {
         return 0;
     }
     std::u16string_view text(url, url_length == 0 ? winhttp::wide_length(url) : url_length);
@@ -69,8 +58,8 @@ BOOL WinHttpCrackUrl(LPCWSTR url, DWORD url_length, DWORD flags, URL_COMPONENTS*
     std::size_t scheme_end = text.find(u"://");
     if (scheme_end == std::u16string_view::npos) return 0;
     std::u16string_view scheme = text.substr(0, scheme_end);
-    int scheme_number = equal_ascii_ignoring_case(scheme, "http")    ? INTERNET_SCHEME_HTTP
-                        : equal_ascii_ignoring_case(scheme, "https") ? INTERNET_SCHEME_HTTPS
+    int scheme_number = equal_ignoring_ascii_case(scheme, "http")    ? INTERNET_SCHEME_HTTP
+                        : equal_ignoring_ascii_case(scheme, "https") ? INTERNET_SCHEME_HTTPS
                                                                      : 0;
     if (scheme_number == 0) return 0;
 

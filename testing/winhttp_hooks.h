@@ -1,5 +1,5 @@
-// Test-only switches and counters of the winhttp layer; production code never calls them.
-// trust_extra_ca_for_tests(test_certificate().certificate_path) lets a test's TLS server in.
+// Test-only switches and counters around the winhttp layer, linked into test programs only: the
+// program itself never holds them. fail_winhttp_call_for_tests(FailingCall::send_request).
 #pragma once
 
 #include <cstddef>
@@ -7,14 +7,11 @@
 
 namespace tovmira {
 
-// Trusts the CA certificates in the PEM file at `pem_path` besides the system's store for every
-// request opened afterwards; an empty path goes back to the system's store alone.
+// Trusts the CA certificates in the PEM file at `pem_path` instead of the system's store for
+// every request opened afterwards; an empty path goes back to the system's store.
 void trust_extra_ca_for_tests(std::string pem_path);
 
-// The file set by trust_extra_ca_for_tests, or the empty string.
-const std::string& extra_ca_for_tests();
-
-// The WinHttp handles (sessions, connections and requests) open at this moment.
+// The WinHttp handles (sessions, connections and requests) that http_fetch holds open now.
 std::size_t open_winhttp_handles_for_tests();
 
 // The curl transfers (easy handles) alive at this moment; each belongs to an open request.
@@ -41,11 +38,8 @@ enum class FailingCall {
     query_headers,
 };
 
-// From now on `call` fails every time, as a broken platform would make it; FailingCall::none
-// ends that.
+// From now on `call` fails every time http_fetch makes it, as a broken platform would make it;
+// FailingCall::none ends that.
 void fail_winhttp_call_for_tests(FailingCall call);
-
-// True when a test made `call` fail.
-bool winhttp_call_fails(FailingCall call);
 
 }  // namespace tovmira

@@ -4,42 +4,20 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "http/winhttp.h"
+#include "http/winhttp/winhttp.h"
 
-namespace tovmira {
-
-namespace winhttp {
-// How many handles are open and how many curl easy handles live (read by the test hooks).
-std::atomic<std::size_t>& open_handle_count();
-std::atomic<std::size_t>& live_easy_count();
-}  // namespace winhttp
-
-struct InternetHandle {
-    enum class Kind { session, connection, request };
-    explicit InternetHandle(Kind handle_kind) : kind(handle_kind) {
-        ++winhttp::open_handle_count();
-    }
-    virtual ~InternetHandle() { --winhttp::open_handle_count(); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    Kind kind;
-};
-
-namespace winhttp {
+namespace tovmira::winhttp {
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const {
-        curl_easy_cleanup(easy);
-        --live_easy_count();
-    }
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
@@ -54,12 +32,31 @@ using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+struct CurlFree {
+    void operator()(char* text) const { curl_free(text); }
+};
+// A string that curl made (curl_url_get, ...), freed with curl_free.
+using CurlString = std::unique_ptr<char, CurlFree>;
 
-// A new curl easy handle, counted while it lives; empty when curl cannot make one.
-inline EasyHandle new_easy_handle() {
-    EasyHandle easy(curl_easy_init());
-    if (easy) ++live_easy_count();
-    return easy;
+struct InternetHandle {
+    enum class Kind { session, connection, request };
+    explicit InternetHandle(Kind handle_kind) : kind(handle_kind) {}
+    virtual ~InternetHandle() = default;
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+    Kind kind;
+};
+
+// The HINTERNET that stands for `handle`, and back; of_handle gives null for a null handle or
+// one of another kind.
+inline HINTERNET to_handle(InternetHandle* handle) {
+    return handle;
+}
+template <class T>
+T* of_handle(HINTERNET handle) {
+    auto* base = static_cast<InternetHandle*>(handle);
+    if (base == nullptr || base->kind != T::handle_kind) return nullptr;
+    return static_cast<T*>(base);
 }
 
 // Where requests go: "" means directly.
@@ -69,12 +66,14 @@ struct ProxySettings {
 };
 
 struct Session : InternetHandle {
-    Session() : InternetHandle(Kind::session) {}
+    static constexpr Kind handle_kind = Kind::session;
+    Session() : InternetHandle(handle_kind) {}
     ProxySettings proxy;
 };
 
 struct Connection : InternetHandle {
-    Connection() : InternetHandle(Kind::connection) {}
+    static constexpr Kind handle_kind = Kind::connection;
+    Connection() : InternetHandle(handle_kind) {}
     ProxySettings proxy;
     std::string host;  // UTF-8, IPv6 literals in brackets
     INTERNET_PORT port = 0;
@@ -86,9 +85,33 @@ struct Credentials {
     bool set = false;
 };
 
+// What one hop of a transfer (the first request, or one redirect followed) has seen. A new hop
+// starts from Hop{}.
+struct Hop {
+    bool connected = false;  // curl's pre-request callback ran: what follows is the server's
+    std::vector<std::string> tunnel_lines;  // the proxy's answer to the tunnel request
+    bool tunnel_refused = false;            // ... and it refused the tunnel
+    std::vector<std::string> header_lines;  // the response: status line first, no CR LF
+    long status = 0;
+    bool headers_done = false;      // the final (non-1xx) header block ended
+    std::string next_url;           // the redirect to follow; empty when there is none
+    bool redirect_refused = false;  // a redirect beyond the hop limit
+    bool finished = false;          // the hop's transfer ended, with `result`
+    CURLcode result = CURLE_OK;
+    curl_off_t uploaded = 0;  // request body bytes sent so far
+
+    bool follows_redirect() const { return !next_url.empty(); }
+    // The headers are those of the final response: no redirect comes after them.
+    bool final_headers() const { return headers_done && !follows_redirect() && !redirect_refused; }
+};
+
+// How far WinHttp's calls have taken a request.
+enum class Stage { opened, sent, received, read_failed };
+
 // One exchange: settings first, then the curl transfer stepped by Send/Receive/Read.
 struct Request : InternetHandle {
-    Request() : InternetHandle(Kind::request) {}
+    static constexpr Kind handle_kind = Kind::request;
+    Request() : InternetHandle(handle_kind) {}
     ~Request() override;
 
     // Settings.
@@ -108,40 +131,24 @@ struct Request : InternetHandle {
     std::vector<std::pair<std::string, std::string>> headers;  // lowercase name, full line
 
     // Transfer.
+    Stage stage = Stage::opened;
     MultiHandle multi;
     EasyHandle easy;
     HeaderList header_list;
-    std::string body;             // the request body, kept alive while curl sends it
-    std::string url;              // the current hop's URL
-    std::string url_first;        // the URL the request was opened for
-    bool error_reported = false;  // a read already failed
-    int hops = 0;
-    bool sent = false;                      // SendRequest succeeded
-    bool received = false;                  // ReceiveResponse succeeded
-    bool connected = false;                 // curl's pre-request callback ran for this hop
-    std::vector<std::string> tunnel_lines;  // the proxy's answer to this hop's tunnel request
-    bool tunnel_refused = false;            // ... and it refused the tunnel
-    bool headers_done = false;              // the current hop's final (non-1xx) header block ended
-    bool follow_hop = false;                // the current response is a redirect to follow
-    bool redirect_refused = false;          // too many hops
-    std::string next_url;
-    long status = 0;
-    bool finished = false;  // curl reported the transfer's end
-    CURLcode result = CURLE_OK;
-    bool failed = false;                    // aborted by a limit, by the hook, or by an error
-    std::vector<std::string> header_lines;  // current response: status line first, no CR LF
+    std::string body;       // the request body, kept alive while curl sends it
+    std::string url;        // the current hop's URL
+    std::string url_first;  // the URL the request was opened for
+    int hops = 0;           // redirects followed
+    Hop hop;
+    bool failed = false;  // aborted by a time limit, by the wait hook, or by an error
     std::string received_body;
     std::size_t body_offset = 0;
     bool paused = false;
     std::chrono::steady_clock::time_point last_activity;
     std::chrono::steady_clock::time_point last_hook;  // when the wait hook last ran
-    curl_off_t last_upload = 0;
 
     std::size_t buffered() const { return received_body.size() - body_offset; }
 };
-
-// The request behind `handle`, or null when it is not a request.
-Request* as_request(HINTERNET handle);
 
 // Text conversions for the layer's strings.
 std::size_t wide_length(LPCWSTR text);
@@ -153,5 +160,4 @@ std::u16string cp936_to_wide(std::string_view bytes);
 // `path` (UTF-8) with spaces, control bytes and bytes above 0x7F percent-escaped.
 std::string escape_request_target(std::string_view path);
 
-}  // namespace winhttp
-}  // namespace tovmira
+}  // namespace tovmira::winhttp

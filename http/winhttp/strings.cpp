@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "http/winhttp_handles.h"
+#include "http/winhttp/handles.h"
 #include "text/codepage.h"
 
 namespace tovmira::winhttp {

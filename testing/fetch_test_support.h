@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "http/test_hooks.h"
+#include "testing/winhttp_hooks.h"
 #include "text/events.h"
 #include "text/types.h"
 

@@ -1,26 +1,18 @@
 // The settings half of the winhttp layer: handles, proxy, time limits, credentials, options and
-// request headers. The transfer itself is in winhttp_transfer.cpp.
-#include "http/winhttp.h"
+// request headers. The transfer itself is in transfer.cpp.
+#include "http/winhttp/winhttp.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "http/test_hooks.h"
-#include "http/winhttp_handles.h"
+#include "http/winhttp/handles.h"
+#include "text/ascii.h"
 
 namespace tovmira {
 
 using namespace winhttp;
 
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -57,20 +49,13 @@ std::chrono::milliseconds limit_of(int ms) {
 
 template <class T>
 HINTERNET hand_over(std::unique_ptr<T> handle) {
-    return handle.release();
+    return to_handle(handle.release());
 }
 
 }  // namespace
 
-namespace winhttp {
-Request* as_request(HINTERNET handle) {
-    if (handle == nullptr || handle->kind != InternetHandle::Kind::request) return nullptr;
-    return static_cast<Request*>(handle);
-}
-}  // namespace winhttp
-
 BOOL WinHttpCheckPlatform() {
-    return winhttp_call_fails(FailingCall::check_platform) ? 0 : 1;
+    return 1;
 }
 
 HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR proxy_name, LPCWSTR proxy_bypass,
@@ -78,7 +63,6 @@ HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR proxy_name, LPCW
     (void)agent;
     (void)proxy_bypass;
     (void)flags;
-    if (winhttp_call_fails(FailingCall::open_session)) return nullptr;
     auto session = std::make_unique<Session>();
     if (access_type == WINHTTP_ACCESS_TYPE_NAMED_PROXY) {
         std::string list = wide_to_utf8(wide_string(proxy_name));
@@ -90,8 +74,8 @@ HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR proxy_name, LPCW
 HINTERNET WinHttpConnect(HINTERNET session, LPCWSTR server_name, INTERNET_PORT port,
                          DWORD reserved) {
     (void)reserved;
-    if (session == nullptr || session->kind != InternetHandle::Kind::session) return nullptr;
-    if (winhttp_call_fails(FailingCall::connect)) return nullptr;
+    const Session* from = of_handle<Session>(session);
+    if (from == nullptr) return nullptr;
     std::string host = wide_to_utf8(wide_string(server_name));
     if (host.empty()) return nullptr;
     for (char c : host) {
@@ -101,7 +85,7 @@ HINTERNET WinHttpConnect(HINTERNET session, LPCWSTR server_name, INTERNET_PORT p
     }
     if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
     auto connection = std::make_unique<Connection>();
-    connection->proxy = static_cast<Session*>(session)->proxy;
+    connection->proxy = from->proxy;
     connection->host = std::move(host);
     connection->port = port;
     return hand_over(std::move(connection));
@@ -112,11 +96,9 @@ HINTERNET WinHttpOpenRequest(HINTERNET connection, LPCWSTR verb, LPCWSTR object_
                              DWORD flags) {
     (void)version;
     (void)accept_types;
-    if (connection == nullptr || connection->kind != InternetHandle::Kind::connection ||
-        winhttp_call_fails(FailingCall::open_request)) {
-        return nullptr;
-    }
-    const auto& from = *static_cast<Connection*>(connection);
+    const Connection* from_connection = of_handle<Connection>(connection);
+    if (from_connection == nullptr) return nullptr;
+    const Connection& from = *from_connection;
     auto request = std::make_unique<Request>();
     request->proxy = from.proxy;
     request->host = from.host;
@@ -142,9 +124,8 @@ HINTERNET WinHttpOpenRequest(HINTERNET connection, LPCWSTR verb, LPCWSTR object_
 
 BOOL WinHttpSetTimeouts(HINTERNET request, int resolve_ms, int connect_ms, int send_ms,
                         int receive_ms) {
-    Request* r = as_request(request);
-    if (r == nullptr || resolve_ms < -1 || connect_ms < -1 || send_ms < -1 || receive_ms < -1 ||
-        winhttp_call_fails(FailingCall::set_timeouts)) {
+    Request* r = of_handle<Request>(request);
+    if (r == nullptr || resolve_ms < -1 || connect_ms < -1 || send_ms < -1 || receive_ms < -1) {
         return 0;
     }
     // Resolving and connecting are two phases of one curl limit, so their limits add up; either
@@ -160,13 +141,12 @@ BOOL WinHttpSetTimeouts(HINTERNET request, int resolve_ms, int connect_ms, int s
 BOOL WinHttpSetCredentials(HINTERNET request, DWORD target, DWORD scheme, LPCWSTR user,
                            LPCWSTR password, void* params) {
     (void)params;
-    Request* r = as_request(request);
-    if (r == nullptr || r->sent || scheme != WINHTTP_AUTH_SCHEME_BASIC || user == nullptr) return 0;
-    if (target != WINHTTP_AUTH_TARGET_SERVER && target != WINHTTP_AUTH_TARGET_PROXY) return 0;
-    if (winhttp_call_fails(target == WINHTTP_AUTH_TARGET_SERVER ? FailingCall::server_credentials
-                                                                : FailingCall::proxy_credentials)) {
+    Request* r = of_handle<Request>(request);
+    if (r == nullptr || r->stage != Stage::opened || scheme != WINHTTP_AUTH_SCHEME_BASIC ||
+        user == nullptr) {
         return 0;
     }
+    if (target != WINHTTP_AUTH_TARGET_SERVER && target != WINHTTP_AUTH_TARGET_PROXY) return 0;
     Credentials& login = target == WINHTTP_AUTH_TARGET_SERVER ? r->server_login : r->proxy_login;
     login.user = wide_to_cp936(wide_string(user));
     login.password = wide_to_cp936(wide_string(password));
@@ -175,15 +155,12 @@ BOOL WinHttpSetCredentials(HINTERNET request, DWORD target, DWORD scheme, LPCWST
 }
 
 BOOL WinHttpSetOption(HINTERNET handle, DWORD option, void* buffer, DWORD buffer_length) {
-    Request* r = as_request(handle);
-    if (r == nullptr || buffer == nullptr || buffer_length != sizeof(DWORD) || r->sent) return 0;
-    DWORD value = *static_cast<const DWORD*>(buffer);
-    bool redirect_option =
-        option == WINHTTP_OPTION_DISABLE_FEATURE && (value & WINHTTP_DISABLE_REDIRECTS) != 0;
-    if (winhttp_call_fails(redirect_option ? FailingCall::redirect_option
-                                           : FailingCall::cookie_option)) {
+    Request* r = of_handle<Request>(handle);
+    if (r == nullptr || buffer == nullptr || buffer_length != sizeof(DWORD) ||
+        r->stage != Stage::opened) {
         return 0;
     }
+    DWORD value = *static_cast<const DWORD*>(buffer);
     if (option == WINHTTP_OPTION_DISABLE_FEATURE) {
         if ((value & WINHTTP_DISABLE_COOKIES) != 0) r->cookies = false;
         if ((value & WINHTTP_DISABLE_REDIRECTS) != 0) r->redirects = false;
@@ -198,11 +175,8 @@ BOOL WinHttpSetOption(HINTERNET handle, DWORD option, void* buffer, DWORD buffer
 
 BOOL WinHttpAddRequestHeaders(HINTERNET request, LPCWSTR headers, DWORD headers_length,
                               DWORD modifiers) {
-    Request* r = as_request(request);
-    if (r == nullptr || headers == nullptr || r->sent ||
-        winhttp_call_fails(FailingCall::add_request_headers)) {
-        return 0;
-    }
+    Request* r = of_handle<Request>(request);
+    if (r == nullptr || headers == nullptr || r->stage != Stage::opened) return 0;
     std::string block = wide_to_cp936(wide_string(headers, headers_length));
     // Every line is checked before any is applied, so a bad line changes nothing.
     std::vector<std::pair<std::string, std::string>> lines;
@@ -235,7 +209,7 @@ BOOL WinHttpAddRequestHeaders(HINTERNET request, LPCWSTR headers, DWORD headers_
 
 BOOL WinHttpCloseHandle(HINTERNET handle) {
     if (handle == nullptr) return 0;
-    std::unique_ptr<InternetHandle> owner(handle);
+    std::unique_ptr<InternetHandle> owner(static_cast<InternetHandle*>(handle));
     return 1;
 }
 
