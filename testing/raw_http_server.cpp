@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <condition_variable>
 #include <list>
@@ -257,6 +258,9 @@ RawHttpServer::RawHttpServer(ReplyHandler handler, std::optional<TlsFiles> tls)
     : state_(std::make_shared<State>()) {
     state_->handler = std::move(handler);
     if (tls) {
+        // OpenSSL writes with write(), which raises SIGPIPE when the client has already gone;
+        // in a test that would kill the whole test program, so the signal is ignored instead.
+        std::signal(SIGPIPE, SIG_IGN);
         state_->tls.reset(SSL_CTX_new(TLS_server_method()));
         if (!state_->tls ||
             SSL_CTX_use_certificate_chain_file(state_->tls.get(), tls->certificate_path.c_str()) !=
