@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,12 @@
 
 #include "app/result_table.h"
 #include "text/codepage.h"
+
+// The icon is a resource of this static library, which a program's link keeps only when asked
+// for by name; Q_INIT_RESOURCE must stand outside any namespace.
+static void load_window_resources() {
+    Q_INIT_RESOURCE(tovmira);
+}
 
 namespace tovmira {
 namespace {
@@ -71,20 +78,27 @@ int period_id_of(std::string_view name) {
     return -1;
 }
 
-std::unique_ptr<QWidget> make_control(Kind kind, QWidget* parent, const QString& text) {
+// A control that `parent` owns from its construction on, as Qt's children are owned: the parent
+// deletes it, so nothing else holds it.
+template <class Control>
+Control* child_control(QWidget* parent, const QString& text) {
+    return std::make_unique<Control>(text, parent).release();
+}
+
+QWidget* make_control(Kind kind, QWidget* parent, const QString& text) {
     switch (kind) {
         case Kind::label: {
             // Plain text always: a status line can carry what a server sent.
-            auto label = std::make_unique<QLabel>(text, parent);
+            auto* label = child_control<QLabel>(parent, text);
             label->setTextFormat(Qt::PlainText);
             return label;
         }
         case Kind::edit_box:
-            return std::make_unique<QLineEdit>(text, parent);
+            return child_control<QLineEdit>(parent, text);
         case Kind::push_button:
-            return std::make_unique<QPushButton>(text, parent);
+            return child_control<QPushButton>(parent, text);
         case Kind::radio_button:
-            return std::make_unique<QRadioButton>(text, parent);
+            return child_control<QRadioButton>(parent, text);
     }
     return nullptr;
 }
@@ -109,19 +123,20 @@ MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
       copy_action_(QString::fromUtf8("复制结果"), this),
       query_runner_(*this, std::move(sources), std::move(today)) {
     setWindowTitle("Tovmira");
+    load_window_resources();
+    setWindowIcon(QIcon(":/tovmira.png"));
     setGeometry(50, 50, 413, 297);
     setFixedSize(413, 297);
 
     for (const ControlRow& row : control_table) {
-        std::unique_ptr<QWidget> widget = make_control(row.kind, this, QString::fromUtf8(row.text));
+        QWidget* widget = make_control(row.kind, this, QString::fromUtf8(row.text));
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(row.left, row.top, row.width, row.height);
-        if (auto* radio = qobject_cast<QRadioButton*>(widget.get())) {
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
             period_group_.addButton(radio, period_id_of(row.name));
             radio->setChecked(std::string_view(row.name) == selected_period_name);
         }
-        controls_by_name_.emplace(row.name, widget.get());
-        controls_.push_back(std::move(widget));
+        controls_by_name_.emplace(row.name, widget);
     }
 
     auto* edit = qobject_cast<QLineEdit*>(control(fund_code_edit_name));

@@ -47,7 +47,6 @@ class MainWindow : public QWidget, public QueryWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    std::vector<std::unique_ptr<QWidget>> controls_;
     std::map<std::string, QWidget*, std::less<>> controls_by_name_;
     QButtonGroup period_group_;
     QAction copy_action_;

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/recording_window.h"
+#include "testing/recording_window.h"
 #include "app/startup.h"
 #include "history/sources.h"
 
@@ -57,6 +57,9 @@ TEST(MainWindow, StartsWithEveryControlInPlace) {
     MainWindow window{built_in_history_sources()};
     window.show();
     EXPECT_EQ(window.windowTitle(), "Tovmira");
+    // The window carries the program's own icon, not the platform's default.
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.windowIcon().pixmap(128, 128).size(), QSize(128, 128));
     // The client area sits at 50,50 and measures 413 x 297; the frame is the desktop's.
     EXPECT_EQ(window.geometry(), QRect(50, 50, 413, 297));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/recording_window.h"
+#include "testing/recording_window.h"
 #include "text/events.h"
 
 namespace tovmira {

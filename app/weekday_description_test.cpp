@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/recording_window.h"
+#include "testing/recording_window.h"
 
 namespace tovmira {
 namespace {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/query.h"
-#include "app/recording_window.h"
+#include "testing/recording_window.h"
 #include "http/fetch.h"
 #include "testing/fake_fund_service.h"
 #include "text/events.h"

@@ -17,7 +17,7 @@
 
 #include "app/main_window.h"
 #include "app/query.h"
-#include "app/recording_window.h"
+#include "testing/recording_window.h"
 #include "app/startup.h"
 #include "app/weekday_tally.h"
 #include "history/listing.h"

@@ -196,7 +196,11 @@ BOOL WinHttpAddRequestHeaders(HINTERNET request, LPCWSTR headers, DWORD headers_
     }
     bool replace = (modifiers & WINHTTP_ADDREQ_FLAG_REPLACE) != 0;
     bool add = (modifiers & WINHTTP_ADDREQ_FLAG_ADD) != 0 || !replace;
-    for (auto& [name, line] : lines) {
+    for (auto& entry_line : lines) {
+        // Named members rather than a structured binding: the lambda captures the name, which
+        // some compilers (clang 14, which builds the fuzz targets) refuse for a binding.
+        const std::string& name = entry_line.first;
+        std::string& line = entry_line.second;
         auto same = [&name](const auto& entry) { return entry.first == name; };
         bool existed = std::any_of(r->headers.begin(), r->headers.end(), same);
         if (replace) std::erase_if(r->headers, same);

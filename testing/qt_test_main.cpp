@@ -1,4 +1,5 @@
-// The app tests' entry: one QApplication on Qt's offscreen platform for every test.
+// The entry of the test programs that run the real window: one QApplication on Qt's offscreen
+// platform for every test.
 #include <gtest/gtest.h>
 #include <QApplication>
 
