@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +16,8 @@
 // - a response that never starts: Wine's WinHttpSendRequest waits for the response's head with
 //   no limit unless the receive-response limit is set, so it is set with the receive limit;
 // - a body that breaks off or stops coming: WinHttpQueryDataAvailable's failure would end the
-//   body as if it were complete, so it is handed on to the read that follows, which fails.
+//   body as if it were complete, so it is handed on to the read that follows, which fails; the
+//   same for a body that ends before its Content-Length, which Wine reports as complete.
 namespace tovmira {
 namespace {
 
@@ -23,8 +26,12 @@ constexpr DWORD kSocketTimeout = 10060;
 
 // What the layer keeps of an open request between calls. Touched on the calling thread only.
 struct RequestState {
-    DWORD failure = 0;  // met while waiting for body data; the next read reports it
-    DWORD ready = 0;    // bytes reported ready and not yet read: a read of these never waits
+    DWORD failure = 0;       // met while waiting for body data; the next read reports it
+    DWORD ready = 0;         // bytes reported ready and not yet read: a read of these never waits
+    bool head = false;       // a HEAD request, whose response has no body whatever it says
+    ULONGLONG received = 0;  // body bytes read so far
+    // The body sent: the service reads it again when a 307 or 308 sends it on, after the send.
+    std::shared_ptr<const std::vector<unsigned char>> sent_body;
 };
 
 std::unordered_map<HINTERNET, RequestState>& request_states() {
@@ -40,6 +47,45 @@ DWORD service_error(DWORD error) {
 BOOL reported(BOOL ok) {
     if (!ok) SetLastError(service_error(GetLastError()));
     return ok;
+}
+
+// A number from the response's headers; nullopt when the header is missing. Wine knows only the
+// 32-bit form.
+std::optional<ULONGLONG> header_number(HINTERNET request, DWORD header) {
+    ULONGLONG wide = 0;
+    DWORD size = sizeof wide;
+    if (WinHttpQueryHeaders(request, header | WINHTTP_QUERY_FLAG_NUMBER64,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &wide, &size, WINHTTP_NO_HEADER_INDEX)) {
+        return wide;
+    }
+    DWORD narrow = 0;
+    size = sizeof narrow;
+    if (WinHttpQueryHeaders(request, header | WINHTTP_QUERY_FLAG_NUMBER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &narrow, &size,
+                            WINHTTP_NO_HEADER_INDEX)) {
+        return narrow;
+    }
+    return std::nullopt;
+}
+
+// Whether a body that has just ended is shorter than its Content-Length says.
+bool ended_short(HINTERNET request, const RequestState& state) {
+    if (state.head) return false;
+    const std::optional<ULONGLONG> status = header_number(request, WINHTTP_QUERY_STATUS_CODE);
+    if (!status || *status < 200 || *status == 204 || *status == 304) return false;
+    const std::optional<ULONGLONG> length = header_number(request, WINHTTP_QUERY_CONTENT_LENGTH);
+    return length && state.received < *length;
+}
+
+HINTERNET WINAPI open_request(HINTERNET connection, LPCWSTR verb, LPCWSTR object_name,
+                              LPCWSTR version, LPCWSTR referrer, LPCWSTR* accept_types,
+                              DWORD flags) {
+    HINTERNET request =
+        WinHttpOpenRequest(connection, verb, object_name, version, referrer, accept_types, flags);
+    if (request != nullptr) {
+        request_states()[request] = {.head = verb != nullptr && std::wstring_view(verb) == L"HEAD"};
+    }
+    return request;
 }
 
 BOOL WINAPI set_timeouts(HINTERNET handle, int resolve, int connect, int send, int receive) {
@@ -62,6 +108,9 @@ BOOL WINAPI send_request(HINTERNET request, LPCWSTR headers, DWORD headers_lengt
         const auto* bytes = static_cast<const unsigned char*>(optional);
         body->assign(bytes, bytes + optional_length);
     }
+    // The service may read the body until the request is closed, long after the caller's copy
+    // is gone: the request keeps this one.
+    request_states()[request].sent_body = body;
     return reported(call_while_waiting([=] {
         return WinHttpSendRequest(
             request,
@@ -81,12 +130,14 @@ BOOL WINAPI query_data_available(HINTERNET request, LPDWORD available) {
     auto count = std::make_shared<DWORD>(0);
     const BOOL ok = call_while_waiting(
         [request, count] { return WinHttpQueryDataAvailable(request, count.get()); });
+    DWORD failure = ok ? 0 : service_error(GetLastError());
     RequestState& state = request_states()[request];
-    if (ok) {
-        state.ready = *count;
-    } else {
+    if (ok && *count == 0 && ended_short(request, state)) failure = ERROR_WINHTTP_CONNECTION_ERROR;
+    state.ready = *count;
+    if (failure != 0) {
         // One byte "ready", so that the read comes and reports the failure.
-        state = {service_error(GetLastError()), 0};
+        state.failure = failure;
+        state.ready = 0;
         *count = 1;
     }
     if (available != nullptr) *available = *count;
@@ -101,7 +152,9 @@ BOOL WINAPI read_data(HINTERNET request, LPVOID buffer, DWORD size, LPDWORD read
     } else if (size <= state.ready) {
         DWORD count = 0;
         const BOOL ok = WinHttpReadData(request, buffer, size, &count);
-        request_states()[request].ready = ok ? state.ready - count : 0;
+        RequestState& now = request_states()[request];
+        now.ready = ok ? state.ready - count : 0;
+        now.received += count;
         if (read != nullptr) *read = count;
         return reported(ok);
     }
@@ -112,8 +165,10 @@ BOOL WINAPI read_data(HINTERNET request, LPVOID buffer, DWORD size, LPDWORD read
         return WinHttpReadData(request, piece->data(), static_cast<DWORD>(piece->size()),
                                count.get());
     });
-    request_states()[request].ready = 0;
+    RequestState& now = request_states()[request];
+    now.ready = 0;
     if (!ok) return reported(FALSE);
+    now.received += *count;
     if (*count > 0) std::memcpy(buffer, piece->data(), *count);
     if (read != nullptr) *read = *count;
     return TRUE;
@@ -126,6 +181,7 @@ BOOL WINAPI close_handle(HINTERNET handle) {
 
 WinHttpOperations with_waiting_calls() {
     WinHttpOperations operations;  // the system's functions
+    operations.WinHttpOpenRequest = &open_request;
     operations.WinHttpSetTimeouts = &set_timeouts;
     operations.WinHttpSendRequest = &send_request;
     operations.WinHttpReceiveResponse = &receive_response;
