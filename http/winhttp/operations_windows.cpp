@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "http/winhttp/waiting_call_windows.h"
@@ -83,7 +84,9 @@ HINTERNET WINAPI open_request(HINTERNET connection, LPCWSTR verb, LPCWSTR object
     HINTERNET request =
         WinHttpOpenRequest(connection, verb, object_name, version, referrer, accept_types, flags);
     if (request != nullptr) {
-        request_states()[request] = {.head = verb != nullptr && std::wstring_view(verb) == L"HEAD"};
+        RequestState state;
+        state.head = verb != nullptr && std::wstring_view(verb) == L"HEAD";
+        request_states()[request] = std::move(state);
     }
     return request;
 }
