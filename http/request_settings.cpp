@@ -67,7 +67,7 @@ std::optional<UrlParts> crack_url(TextView url) {
     const WideString units = to_wide(url);
     if (units.empty()) return std::nullopt;
 
-    URL_COMPONENTS components;
+    URL_COMPONENTS components{};  // every field zero: no user name or password is asked for
     components.dwStructSize = sizeof components;
     components.dwSchemeLength = static_cast<DWORD>(-1);
     components.dwHostNameLength = static_cast<DWORD>(-1);

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string_view>
 
 namespace tovmira {
 namespace {
+
+// `units` in the layer's UTF-16 unit type, which is wchar_t in the Windows build.
+WideString wide(std::u16string_view units) {
+    return WideString(units.begin(), units.end());
+}
 
 constexpr const char* kAgentLine =
     "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n";
@@ -92,26 +98,26 @@ TEST(TimeoutTest, SecondsBecomeMillisecondsWithThirtySecondDefault) {
 TEST(ProxySettingTest, PlainHttpGetsTheHttpPrefix) {
     const ProxySetting none = proxy_setting("", false);
     EXPECT_EQ(none.access_type, WINHTTP_ACCESS_TYPE_NO_PROXY);
-    EXPECT_EQ(none.name, u"");
+    EXPECT_EQ(none.name, wide(u""));
     const ProxySetting plain = proxy_setting("p:81", false);
     EXPECT_EQ(plain.access_type, WINHTTP_ACCESS_TYPE_NAMED_PROXY);
-    EXPECT_EQ(plain.name, u"http=p:81");
+    EXPECT_EQ(plain.name, wide(u"http=p:81"));
     const ProxySetting secure = proxy_setting("p:81", true);
     EXPECT_EQ(secure.access_type, WINHTTP_ACCESS_TYPE_NAMED_PROXY);
-    EXPECT_EQ(secure.name, u"p:81");
+    EXPECT_EQ(secure.name, wide(u"p:81"));
 }
 
 TEST(ObjectNameTest, EmptyPathGivesSlashAndDropsTheQuery) {
-    EXPECT_EQ(object_name_of(u"", u""), u"/");
-    EXPECT_EQ(object_name_of(u"", u"?x=1"), u"/");
-    EXPECT_EQ(object_name_of(u"/a/b", u"?x=1"), u"/a/b?x=1");
-    EXPECT_EQ(object_name_of(u"/", u""), u"/");
+    EXPECT_EQ(object_name_of(wide(u""), wide(u"")), wide(u"/"));
+    EXPECT_EQ(object_name_of(wide(u""), wide(u"?x=1")), wide(u"/"));
+    EXPECT_EQ(object_name_of(wide(u"/a/b"), wide(u"?x=1")), wide(u"/a/b?x=1"));
+    EXPECT_EQ(object_name_of(wide(u"/"), wide(u"")), wide(u"/"));
 }
 
 TEST(ToWideTest, ConvertsGbkAndStopsAtZero) {
-    EXPECT_EQ(to_wide(""), u"");
-    EXPECT_EQ(to_wide("\xC8\xD5\xC6\xDA"), u"日期");
-    EXPECT_EQ(to_wide(TextView("ab\0cd", 5)), u"ab");
+    EXPECT_EQ(to_wide(""), wide(u""));
+    EXPECT_EQ(to_wide("\xC8\xD5\xC6\xDA"), wide(u"日期"));
+    EXPECT_EQ(to_wide(TextView("ab\0cd", 5)), wide(u"ab"));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 //   HINTERNET session = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, u"", nullptr, 0);
 #pragma once
 
+// The Windows build finds the system's declarations under this name instead:
+// http/winhttp/windows/http/winhttp/winhttp.h.
+
 #include <cstdint>
 
 namespace tovmira {
