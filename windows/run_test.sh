@@ -20,7 +20,13 @@ mkdir -p "$(dirname "$prefix")"
     fi
 ) 9>"$prefix.lock"
 
-output=$(wine "$@" 2>&1)
+# TOVMIRA_WINE_LOCALE, when set, is the locale Wine runs the program in (LC_ALL); the shell
+# itself keeps its own, which may not exist as a glibc locale.
+if [ -n "${TOVMIRA_WINE_LOCALE:-}" ]; then
+    output=$(LC_ALL=$TOVMIRA_WINE_LOCALE wine "$@" 2>&1)
+else
+    output=$(wine "$@" 2>&1)
+fi
 status=$?
 printf '%s\n' "$output"
 if [ $status -ne 0 ]; then
