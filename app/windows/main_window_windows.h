@@ -60,8 +60,9 @@ class MainWindow : public QueryWindow {
     // the message was handled and must not be dispatched.
     bool pre_translate(MSG& message);
 
-    // The command id of the menu entry "复制结果" (also what Ctrl+C runs).
-    static constexpr UINT copy_command = 1;
+    // The command id of the menu entry "复制结果" (also what Ctrl+C runs); clear of IDOK and
+    // IDCANCEL, which the dialog keys send for Enter and Esc.
+    static constexpr UINT copy_command = 40001;
 
   private:
     static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam,

@@ -177,9 +177,12 @@ TEST_F(Win32Window, ClickAndEnterInTheCodeBoxAskForAQuery) {
     EXPECT_EQ(log, std::vector<std::string>{"query"});
     press_key(window.control(fund_code_edit_name), VK_RETURN);
     EXPECT_EQ(log, (std::vector<std::string>{"query", "query"}));
-    // Enter elsewhere runs nothing.
+    // Enter or Esc elsewhere runs nothing, and copies nothing either.
+    put_on_clipboard(L"old");
     press_key(window.control("单选框3"), VK_RETURN);
+    press_key(window.control("单选框3"), VK_ESCAPE);
     EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(clipboard_text(), L"old");
 }
 
 TEST_F(Win32Window, ControlTextsAreGbkBothWays) {
