@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/windows/main_window_windows.h"
@@ -52,7 +53,10 @@ void close_error_box_soon(std::string expected_utf8) {
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return;
         }
+        // The box never showed: end the process rather than leave it waiting on a box.
         std::fputs("no error box\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(3);
     }).detach();
 }
 

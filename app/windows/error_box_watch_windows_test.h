@@ -13,7 +13,8 @@ class MainWindow;
 MainWindow& shown_test_window();
 
 // Starts a thread that waits (up to ten seconds) for a box captioned "错误", writes "error box as
-// expected" to stderr when its text is `expected_utf8`, else what it shows, and closes it.
+// expected" to stderr when its text is `expected_utf8`, else what it shows, and closes it; with no
+// box by then, ends the process with exit code 3.
 void close_error_box_soon(std::string expected_utf8);
 
 }  // namespace tovmira
