@@ -104,12 +104,14 @@ screenshot: screenshot-deps
 	cmake --preset plain -B $(BUILD) $(CMAKE_ARGS)
 	bash scripts/screenshot.sh $(BUILD)
 
-# `make windows` and `make test-windows`: the Windows build, cross-built with mingw-w64 into
-# build-windows/, and its tests run under Wine (each test executable started once).
+# `make windows`, `make test-windows` and `make windows-installer`: the Windows build, cross-built
+# with mingw-w64 into build-windows/, its tests run under Wine (each test executable started once,
+# the window tests on a virtual display), and the NSIS installer build-windows/tovmira-setup.exe.
 WINDOWS_BUILD    ?= build-windows
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb \
+                    nlohmann-json3-dev fonts-wqy-microhei librsvg2-bin imagemagick
 
-.PHONY: windows-deps windows test-windows
+.PHONY: windows-deps windows test-windows windows-installer
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
@@ -121,3 +123,7 @@ windows: windows-deps
 
 test-windows: windows
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+windows-installer: windows
+	cmake --build $(WINDOWS_BUILD) --target installer
+	@ls -l $(abspath $(WINDOWS_BUILD))/tovmira-setup.exe

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDate>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "app/period_count.h"
@@ -12,10 +14,27 @@
 namespace tovmira {
 namespace {
 
-std::int32_t day(const char* date) {
-    // 1899-12-30 is Julian day 2415019.
+// Days since 1899-12-30 by the standard library's calendar, independent of the code under test.
+std::int32_t day(const std::chrono::year_month_day& date) {
+    using namespace std::chrono;
     return static_cast<std::int32_t>(
-        QDate::fromString(QString::fromUtf8(date), Qt::ISODate).toJulianDay() - 2415019);
+        (sys_days{date} - sys_days{year{1899} / December / 30}).count());
+}
+
+std::int32_t day(const char* date) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    EXPECT_EQ(std::sscanf(date, "%d-%u-%u", &y, &m, &d), 3) << date;
+    return day(std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d});
+}
+
+// The local calendar date now, from the C library's clock and time zone.
+std::int32_t local_date_now() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    return day(std::chrono::year{local.tm_year + 1900} /
+               std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+               std::chrono::day{static_cast<unsigned>(local.tm_mday)});
 }
 
 TEST(PeriodFirstDay, CountsBackCalendarMonthsAndClampsToTheMonthsEnd) {
@@ -54,9 +73,9 @@ TEST(PeriodName, NamesEveryPeriodButSinceInception) {
 }
 
 TEST(LocalToday, IsTheLocalDate) {
-    std::int32_t before = static_cast<std::int32_t>(QDate::currentDate().toJulianDay() - 2415019);
+    std::int32_t before = local_date_now();
     std::int32_t today = local_today();
-    std::int32_t after = static_cast<std::int32_t>(QDate::currentDate().toJulianDay() - 2415019);
+    std::int32_t after = local_date_now();
     EXPECT_TRUE(today == before || today == after) << today;
 }
 

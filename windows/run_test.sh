@@ -3,24 +3,16 @@
 # a crash can still exit 0, so the run passes only when it exits 0, prints gtest's "[  PASSED  ]"
 # line and no "[  FAILED  ]" line. Usage: run_test.sh PREFIX_DIR EXE [gtest arguments...]
 set -uo pipefail
-prefix=$1
+source "$(dirname "$0")/wine_env.sh" "$1"
 shift
 
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
-# No crash dialog (the process ends with its exception code) and no menu entries in $HOME.
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d"
-
-# The prefix is made once, by whichever test gets there first.
-mkdir -p "$(dirname "$prefix")"
-(
-    flock 9
-    if [ ! -f "$prefix/system.reg" ]; then
-        wineboot -i >/dev/null 2>&1
-        wineserver -w
-    fi
-) 9>"$prefix.lock"
-
-output=$(wine "$@" 2>&1)
+# TOVMIRA_WINE_LOCALE, when set, is the locale Wine runs the program in (LC_ALL); the shell
+# itself keeps its own, which may not exist as a glibc locale.
+if [ -n "${TOVMIRA_WINE_LOCALE:-}" ]; then
+    output=$(LC_ALL=$TOVMIRA_WINE_LOCALE wine "$@" 2>&1)
+else
+    output=$(wine "$@" 2>&1)
+fi
 status=$?
 printf '%s\n' "$output"
 if [ $status -ne 0 ]; then

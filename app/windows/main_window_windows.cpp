@@ -1,0 +1,341 @@
+#include "app/windows/main_window_windows.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "app/result_table.h"
+#include "app/windows/wide_text_windows.h"
+
+namespace tovmira {
+namespace {
+
+constexpr wchar_t window_class_name[] = L"TovmiraMainWindow";
+constexpr int first_control_id = 100;
+
+// The window class, registered once per process.
+void register_window_class(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = procedure;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        window_class.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        window_class.lpszClassName = window_class_name;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        return RegisterClassExW(&window_class) != 0;
+    }();
+    (void)registered;
+}
+
+// The system's message font (what dialogs use), so that every control draws its Chinese text.
+FontHandle message_font() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return FontHandle(nullptr);
+    return FontHandle(CreateFontIndirectW(&metrics.lfMessageFont));
+}
+
+struct ControlStyle {
+    const wchar_t* window_class;
+    DWORD style;
+    DWORD extended_style;
+};
+
+ControlStyle style_of(const ControlSpec& spec) {
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    switch (spec.kind) {
+        case ControlKind::label:
+            // Plain text: an '&' a server sent shows as itself. SS_NOTIFY lets the label take
+            // the mouse, which its tooltip needs.
+            return {L"STATIC", child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
+        case ControlKind::edit_box:
+            return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ControlKind::push_button:
+            return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+        case ControlKind::radio_button: {
+            // The six buttons form one group, started by the first.
+            const DWORD group = spec.name == period_button_names[0] ? WS_GROUP : 0;
+            return {L"BUTTON", child | WS_TABSTOP | group | BS_AUTORADIOBUTTON, 0};
+        }
+    }
+    return {L"STATIC", child, 0};
+}
+
+int period_of(std::string_view name) {
+    for (int period = 0; period < period_count; ++period)
+        if (period_button_names[period] == name) return period;
+    return -1;
+}
+
+std::wstring window_text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// "\n" as "\r\n", the line end of Windows text on the clipboard.
+std::wstring with_windows_line_ends(const std::wstring& text) {
+    std::wstring converted;
+    converted.reserve(text.size() + 8);
+    for (wchar_t c : text) {
+        if (c == L'\n') converted += L'\r';
+        converted += c;
+    }
+    return converted;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
+    register_window_class(&MainWindow::window_procedure);
+
+    // The table's geometry is the client area's; the frame goes around it.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame{window_left, window_top, window_left + window_width, window_top + window_height};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    window_.reset(CreateWindowExW(0, window_class_name, utf8_to_wide(window_caption).c_str(), style,
+                                  frame.left, frame.top, frame.right - frame.left,
+                                  frame.bottom - frame.top, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), this));
+    font_ = message_font();
+
+    for (std::size_t i = 0; i < std::size(control_table); ++i) {
+        const ControlSpec& spec = control_table[i];
+        const ControlStyle control_style = style_of(spec);
+        HWND control =
+            CreateWindowExW(control_style.extended_style, control_style.window_class,
+                            utf8_to_wide(spec.text).c_str(), control_style.style, spec.left,
+                            spec.top, spec.width, spec.height, window_.get(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
+                            GetModuleHandleW(nullptr), nullptr);
+        if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (spec.name == selected_period_name) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+        controls_[i] = control;
+    }
+
+    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(), nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    // Long descriptions wrap instead of running off the screen.
+    SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
+
+    result_menu_.reset(CreatePopupMenu());
+    AppendMenuW(result_menu_.get(), MF_STRING, copy_command, utf8_to_wide("复制结果").c_str());
+
+    for (std::string_view name : result_label_names) {
+        const ControlSpec& spec = control_table[static_cast<std::size_t>(index_of(name))];
+        RECT cell{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
+        UnionRect(&result_grid_, &result_grid_, &cell);
+    }
+    for (std::string_view name : grid_heading_names) {
+        const ControlSpec& spec = control_table[static_cast<std::size_t>(index_of(name))];
+        RECT cell{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
+        UnionRect(&result_grid_, &result_grid_, &cell);
+    }
+}
+
+MainWindow::~MainWindow() {
+    // The window goes first, while this object can still answer its last messages.
+    window_.reset();
+}
+
+void MainWindow::show() {
+    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    UpdateWindow(window_.get());
+    SetFocus(control(fund_code_edit_name));
+}
+
+int MainWindow::index_of(std::string_view name) const {
+    for (std::size_t i = 0; i < std::size(control_table); ++i)
+        if (control_table[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+HWND MainWindow::control(std::string_view name) const {
+    const int index = index_of(name);
+    return index < 0 ? nullptr : controls_[static_cast<std::size_t>(index)];
+}
+
+Text MainWindow::control_text(std::string_view name) const {
+    HWND window = control(name);
+    return window == nullptr ? Text() : from_wide(window_text(window));
+}
+
+void MainWindow::set_control_text(std::string_view name, TextView text) {
+    if (HWND window = control(name)) SetWindowTextW(window, to_wide(text).c_str());
+}
+
+void MainWindow::set_control_description(std::string_view name, TextView text) {
+    HWND window = control(name);
+    if (window == nullptr) return;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window_.get();
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty()) return;
+    // The tooltip keeps its own copy of the text.
+    std::wstring description = to_wide(text);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.lpszText = description.data();
+    SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool MainWindow::offers_copy_at(POINT client_point) const {
+    return PtInRect(&result_grid_, client_point) != FALSE;
+}
+
+bool MainWindow::copy_result() {
+    const std::wstring text = with_windows_line_ends(to_wide(result_table_text(*this)));
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!memory) return false;
+    void* target = GlobalLock(memory.get());
+    if (target == nullptr) return false;
+    std::memcpy(target, text.c_str(), bytes);
+    GlobalUnlock(memory.get());
+
+    if (!OpenClipboard(window_.get())) return false;
+    EmptyClipboard();
+    // Once SetClipboardData takes the memory, the clipboard owns it.
+    const bool placed = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
+    if (placed) (void)memory.release();
+    CloseClipboard();
+    return placed;
+}
+
+bool MainWindow::pre_translate(MSG& message) {
+    if (!window_) return false;
+    HWND edit = control(fund_code_edit_name);
+    if (message.message == WM_KEYDOWN && message.wParam == 'C' &&
+        (GetKeyState(VK_CONTROL) & 0x8000) && GetAncestor(message.hwnd, GA_ROOT) == window_.get()) {
+        // The code box copies its own selection; with nothing selected the window copies the
+        // result.
+        DWORD start = 0, end = 0;
+        if (message.hwnd == edit)
+            SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+        if (start == end) {
+            copy_result();
+            return true;
+        }
+        return false;
+    }
+    if (message.hwnd == edit && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        if (actions_.query) actions_.query();
+        return true;
+    }
+    return IsDialogMessageW(window_.get(), &message) != FALSE;
+}
+
+LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(created->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_.get() == nullptr)
+        return DefWindowProcW(window, message, wparam, lparam);
+    return self->handle_message(message, wparam, lparam);
+}
+
+LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    HWND window = window_.get();
+    switch (message) {
+        case WM_COMMAND:
+            on_command(LOWORD(wparam), HIWORD(wparam));
+            return 0;
+        case WM_CONTEXTMENU:
+            on_context_menu(lparam);
+            return 0;
+        case WM_CLOSE:
+            // A running query stops at its next event point; then the window goes and the
+            // message loop ends.
+            if (actions_.closing) actions_.closing();
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            // Destroyed already, with its children: later writes find no control and do nothing.
+            (void)window_.release();
+            controls_.fill(nullptr);
+            tooltips_ = nullptr;
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void MainWindow::on_command(int id, int notification) {
+    if (id == static_cast<int>(copy_command)) {
+        copy_result();
+        return;
+    }
+    const int index = id - first_control_id;
+    if (index < 0 || index >= static_cast<int>(std::size(control_table)) ||
+        notification != BN_CLICKED)
+        return;
+    const ControlSpec& spec = control_table[static_cast<std::size_t>(index)];
+    if (spec.name == query_button_name) {
+        if (actions_.query) actions_.query();
+        return;
+    }
+    const int period = period_of(spec.name);
+    HWND button = controls_[static_cast<std::size_t>(index)];
+    // A click on the button already checked chooses nothing new.
+    if (period < 0 || SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED ||
+        static_cast<Period>(period) == period_)
+        return;
+    period_ = static_cast<Period>(period);
+    if (actions_.choose_period) actions_.choose_period(period_);
+}
+
+void MainWindow::on_context_menu(LPARAM lparam) {
+    // From the keyboard (no position) nothing in the grid has the focus: no menu.
+    if (lparam == -1) return;
+    POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    POINT client_point = point;
+    ScreenToClient(window_.get(), &client_point);
+    if (!offers_copy_at(client_point)) return;
+    const UINT command =
+        static_cast<UINT>(TrackPopupMenuEx(result_menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                           point.x, point.y, window_.get(), nullptr));
+    if (command == copy_command) copy_result();
+}
+
+void process_pending_messages(MainWindow& window) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The quit belongs to the message loop: queue it again and stop here.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (window.pre_translate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+int run_message_loop(MainWindow& window) {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (window.pre_translate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return message.message == WM_QUIT ? static_cast<int>(message.wParam) : -1;
+}
+
+}  // namespace tovmira

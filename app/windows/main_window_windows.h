@@ -1,0 +1,85 @@
+// MainWindow on Win32: Tovmira's one window with its 28 controls made by CreateWindowExW from the
+// shared control table, reading and writing their texts as GBK. The click and Enter in the code
+// box ask for a query, the period buttons choose the period, Ctrl+C or the grid's menu copy the
+// result.   MainWindow window({.query = [&] { runner.on_query_clicked(); }});
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include <windows.h>
+
+#include "app/control_table.h"
+#include "app/period.h"
+#include "app/query_window.h"
+#include "app/windows/handles_windows.h"
+#include "app/windows/message_pump_windows.h"
+
+namespace tovmira {
+
+// What the window's controls ask for; an empty function is not called.
+struct WindowActions {
+    std::function<void()> query;                // the button's click, Enter in the code box
+    std::function<void(Period)> choose_period;  // a period button newly checked
+    std::function<void()> closing;              // the user closes the window
+};
+
+class MainWindow : public QueryWindow {
+  public:
+    // Creates the window and its controls, hidden; show() shows it.
+    explicit MainWindow(WindowActions actions = {});
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void set_actions(WindowActions actions) { actions_ = std::move(actions); }
+    // Shows the window and puts the focus in the code box.
+    void show();
+
+    Text control_text(std::string_view name) const override;
+    void set_control_text(std::string_view name, TextView text) override;
+    void set_control_description(std::string_view name, TextView text) override;
+
+    HWND handle() const { return window_.get(); }
+    // The named control (UTF-8 name of the control table), or null.
+    HWND control(std::string_view name) const;
+    // The tooltip window that shows the descriptions.
+    HWND tooltips() const { return tooltips_; }
+    // The grid's context menu, with its one entry "复制结果".
+    HMENU result_menu() const { return result_menu_.get(); }
+    // Whether the context menu is offered at `client_point` (over the result grid only).
+    bool offers_copy_at(POINT client_point) const;
+
+    // Puts the result on the clipboard as a tab-separated table (result_table_text), with the
+    // Windows line ends CR LF. False when the clipboard could not be had.
+    bool copy_result();
+
+    // The window's own handling of a message before it is dispatched: Ctrl+C, Enter in the code
+    // box, and the dialog keys (Tab between the controls, arrows in the period group). True when
+    // the message was handled and must not be dispatched.
+    bool pre_translate(MSG& message);
+
+    // The command id of the menu entry "复制结果" (also what Ctrl+C runs); clear of IDOK and
+    // IDCANCEL, which the dialog keys send for Enter and Esc.
+    static constexpr UINT copy_command = 40001;
+
+  private:
+    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam,
+                                             LPARAM lparam);
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    void on_command(int id, int notification);
+    void on_context_menu(LPARAM lparam);
+    int index_of(std::string_view name) const;
+
+    WindowActions actions_;
+    WindowHandle window_;
+    FontHandle font_;
+    MenuHandle result_menu_;
+    std::array<HWND, std::size(control_table)> controls_{};  // children: the window destroys them
+    HWND tooltips_ = nullptr;  // owned by the window: destroyed with it
+    RECT result_grid_{};
+    Period period_ = Period::since_inception;
+};
+
+}  // namespace tovmira
