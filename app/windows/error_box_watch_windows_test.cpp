@@ -47,7 +47,7 @@ void close_error_box_soon(std::string expected_utf8) {
             if (text == expected) {
                 std::fputs("error box as expected\n", stderr);
             } else {
-                std::fprintf(stderr, "error box shows: %s\n", gbk_to_utf8(from_wide(text)).c_str());
+                std::fprintf(stderr, "error box shows: %s\n", gbk_to_utf8(wide_to_gbk(text)).c_str());
             }
             std::fflush(stderr);
             PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -168,11 +168,11 @@ HWND MainWindow::control(std::string_view name) const {
 
 Text MainWindow::control_text(std::string_view name) const {
     HWND window = control(name);
-    return window == nullptr ? Text() : from_wide(window_text(window));
+    return window == nullptr ? Text() : wide_to_gbk(window_text(window));
 }
 
 void MainWindow::set_control_text(std::string_view name, TextView text) {
-    if (HWND window = control(name)) SetWindowTextW(window, to_wide(text).c_str());
+    if (HWND window = control(name)) SetWindowTextW(window, gbk_to_wide(text).c_str());
 }
 
 void MainWindow::set_control_description(std::string_view name, TextView text) {
@@ -185,7 +185,7 @@ void MainWindow::set_control_description(std::string_view name, TextView text) {
     SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (text.empty()) return;
     // The tooltip keeps its own copy of the text.
-    std::wstring description = to_wide(text);
+    std::wstring description = gbk_to_wide(text);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.lpszText = description.data();
     SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
@@ -196,7 +196,7 @@ bool MainWindow::offers_copy_at(POINT client_point) const {
 }
 
 bool MainWindow::copy_result() {
-    const std::wstring text = with_windows_line_ends(to_wide(result_table_text(*this)));
+    const std::wstring text = with_windows_line_ends(gbk_to_wide(result_table_text(*this)));
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
     if (!memory) return false;

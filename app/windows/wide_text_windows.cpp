@@ -10,14 +10,14 @@
 
 namespace tovmira {
 
-std::wstring to_wide(TextView text) {
+std::wstring gbk_to_wide(TextView text) {
     const ByteSet units = ansi_to_wide(text, true);
     std::wstring wide(units.size() / 2, L'\0');
     std::memcpy(wide.data(), units.data(), wide.size() * 2);  // UTF-16LE, as wchar_t is here
     return wide;
 }
 
-Text from_wide(std::wstring_view wide) {
+Text wide_to_gbk(std::wstring_view wide) {
     return wide_to_ansi(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(wide.data()), wide.size() * 2));
 }

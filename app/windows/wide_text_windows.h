@@ -1,5 +1,5 @@
 // Text (GBK) and UTF-8 to the UTF-16 strings of the Win32 calls, and back, through the text
-// library's code page 936.   SetWindowTextW(label, to_wide(text).c_str());
+// library's code page 936.   SetWindowTextW(label, gbk_to_wide(text).c_str());
 #pragma once
 
 #include <string>
@@ -10,9 +10,9 @@
 namespace tovmira {
 
 // `text` (GBK) as UTF-16; bytes 936 cannot map become the system's substitutes.
-std::wstring to_wide(TextView text);
+std::wstring gbk_to_wide(TextView text);
 // `wide` as GBK; characters 936 lacks become '?'.
-Text from_wide(std::wstring_view wide);
+Text wide_to_gbk(std::wstring_view wide);
 // `utf8` as UTF-16 (for the window's own literals, which the sources hold in UTF-8).
 std::wstring utf8_to_wide(std::string_view utf8);
 
