@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <span>
 
+#include "app/control_table.h"
 #include "app/result_table.h"
 #include "text/codepage.h"
 
@@ -23,53 +24,9 @@ static void load_window_resources() {
 namespace tovmira {
 namespace {
 
-enum class Kind { label, edit_box, push_button, radio_button };
-
-struct ControlRow {
-    Kind kind;
-    const char* name;
-    int left, top, width, height;
-    const char* text;
-};
-
-// Every control of the window, in reading order.
-constexpr ControlRow control_table[] = {
-    {Kind::label, "标签2", 32, 48, 32, 24, "星期："},
-    {Kind::label, "标签_周一", 80, 48, 32, 24, "周一"},
-    {Kind::label, "标签_周一1", 128, 48, 32, 24, "周二"},
-    {Kind::label, "标签_周一3", 184, 48, 32, 24, "周三"},
-    {Kind::label, "标签_周一2", 240, 48, 32, 24, "周四"},
-    {Kind::label, "标签_周一4", 296, 48, 32, 24, "周五"},
-    {Kind::label, "标签1", 32, 88, 32, 24, "涨："},
-    {Kind::label, "标签_1加", 64, 88, 48, 24, ""},
-    {Kind::label, "标签_2加", 120, 88, 48, 24, ""},
-    {Kind::label, "标签_3加", 176, 88, 48, 24, ""},
-    {Kind::label, "标签_4加", 232, 88, 48, 24, ""},
-    {Kind::label, "标签_5加", 288, 88, 48, 24, ""},
-    {Kind::label, "标签3", 32, 128, 32, 24, "跌："},
-    {Kind::label, "标签_1减", 64, 128, 48, 24, ""},
-    {Kind::label, "标签_2减", 120, 128, 48, 24, ""},
-    {Kind::label, "标签_3减", 176, 128, 48, 24, ""},
-    {Kind::label, "标签_4减", 232, 128, 48, 24, ""},
-    {Kind::label, "标签_5减", 288, 128, 48, 24, ""},
-    {Kind::label, "标签_基金代码", 48, 176, 64, 24, "基金代码："},
-    {Kind::edit_box, "编辑框_基金代码", 120, 176, 112, 24, ""},
-    {Kind::push_button, "按钮_查询", 296, 176, 56, 24, "查询"},
-    {Kind::radio_button, "单选框1", 16, 208, 48, 24, "6月"},
-    {Kind::radio_button, "单选框2", 64, 208, 48, 24, "一年"},
-    {Kind::radio_button, "单选框3", 110, 208, 48, 24, "两年"},
-    {Kind::radio_button, "单选框4", 160, 208, 48, 24, "三年"},
-    {Kind::radio_button, "单选框5", 207, 208, 48, 24, "五年"},
-    {Kind::radio_button, "单选框6", 256, 208, 80, 24, "成立以来"},
-    {Kind::label, "标签_状态", 16, 240, 380, 24, ""},
-};
-
-constexpr const char* selected_period_name = "单选框6";
-
-// The labels of the result grid besides the ten results: the weekday row and the row headings.
-constexpr const char* grid_heading_names[] = {
-    "标签2", "标签_周一", "标签_周一1", "标签_周一3", "标签_周一2", "标签_周一4", "标签1", "标签3",
-};
+QString utf8_qstring(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // The period of a radio button's name, as its id in the button group.
 int period_id_of(std::string_view name) {
@@ -85,19 +42,19 @@ Control* child_control(QWidget* parent, const QString& text) {
     return std::make_unique<Control>(text, parent).release();
 }
 
-QWidget* make_control(Kind kind, QWidget* parent, const QString& text) {
+QWidget* make_control(ControlKind kind, QWidget* parent, const QString& text) {
     switch (kind) {
-        case Kind::label: {
+        case ControlKind::label: {
             // Plain text always: a status line can carry what a server sent.
             auto* label = child_control<QLabel>(parent, text);
             label->setTextFormat(Qt::PlainText);
             return label;
         }
-        case Kind::edit_box:
+        case ControlKind::edit_box:
             return child_control<QLineEdit>(parent, text);
-        case Kind::push_button:
+        case ControlKind::push_button:
             return child_control<QPushButton>(parent, text);
-        case Kind::radio_button:
+        case ControlKind::radio_button:
             return child_control<QRadioButton>(parent, text);
     }
     return nullptr;
@@ -122,21 +79,21 @@ MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
     : period_group_(this),
       copy_action_(QString::fromUtf8("复制结果"), this),
       query_runner_(*this, std::move(sources), std::move(today)) {
-    setWindowTitle("Tovmira");
+    setWindowTitle(utf8_qstring(window_caption));
     load_window_resources();
     setWindowIcon(QIcon(":/tovmira.png"));
-    setGeometry(50, 50, 413, 297);
-    setFixedSize(413, 297);
+    setGeometry(window_left, window_top, window_width, window_height);
+    setFixedSize(window_width, window_height);
 
-    for (const ControlRow& row : control_table) {
-        QWidget* widget = make_control(row.kind, this, QString::fromUtf8(row.text));
-        widget->setObjectName(QString::fromUtf8(row.name));
+    for (const ControlSpec& row : control_table) {
+        QWidget* widget = make_control(row.kind, this, utf8_qstring(row.text));
+        widget->setObjectName(utf8_qstring(row.name));
         widget->setGeometry(row.left, row.top, row.width, row.height);
         if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
             period_group_.addButton(radio, period_id_of(row.name));
-            radio->setChecked(std::string_view(row.name) == selected_period_name);
+            radio->setChecked(row.name == selected_period_name);
         }
-        controls_by_name_.emplace(row.name, widget);
+        controls_by_name_.emplace(std::string(row.name), widget);
     }
 
     auto* edit = qobject_cast<QLineEdit*>(control(fund_code_edit_name));
@@ -154,7 +111,7 @@ MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
     addAction(&copy_action_);
     result_menu_.addAction(&copy_action_);
     for (std::string_view name : result_label_names) result_grid_ |= control(name)->geometry();
-    for (const char* name : grid_heading_names) result_grid_ |= control(name)->geometry();
+    for (std::string_view name : grid_heading_names) result_grid_ |= control(name)->geometry();
     code_edit_ = edit;
     code_edit_->installEventFilter(this);
 
