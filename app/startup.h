@@ -25,7 +25,7 @@ class WindowSeams {
 
   private:
     std::function<void()> previous_dispatcher_;
-    MessageBox previous_message_box_;
+    MessageBoxFunction previous_message_box_;
     std::function<bool()> previous_wait_hook_;
 };
 

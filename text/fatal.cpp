@@ -11,8 +11,8 @@
 namespace tovmira {
 namespace {
 
-MessageBox& installed_message_box() {
-    static MessageBox installed;
+MessageBoxFunction& installed_message_box() {
+    static MessageBoxFunction installed;
     return installed;
 }
 
@@ -48,7 +48,7 @@ void fatal_run_error(int code, TextView message) {
     std::_Exit(-1);
 }
 
-MessageBox set_message_box(MessageBox message_box) {
+MessageBoxFunction set_message_box(MessageBoxFunction message_box) {
     return std::exchange(installed_message_box(), std::move(message_box));
 }
 

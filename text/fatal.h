@@ -16,7 +16,7 @@ Text fatal_error_text(int code, TextView message);
 [[noreturn]] void fatal_run_error(int code, TextView message);
 
 // The function that shows the text of a fatal error and waits for the user: (caption, text).
-using MessageBox = std::function<void(const Text& caption, const Text& text)>;
-MessageBox set_message_box(MessageBox message_box);
+using MessageBoxFunction = std::function<void(const Text& caption, const Text& text)>;
+MessageBoxFunction set_message_box(MessageBoxFunction message_box);
 
 }  // namespace tovmira
