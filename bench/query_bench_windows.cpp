@@ -49,10 +49,11 @@ int main(int argc, char** argv) {
         service.set_answer_delay(std::chrono::milliseconds(delay));
         const std::size_t before = service.request_count();
         const Rounds result = time_queries(service, rounds);
-        std::printf("  %2d ms added to every answer: %zu requests a query, median %.1f ms, best "
-                    "%.1f ms; status: %s\n",
-                    delay, (service.request_count() - before) / rounds, result.median_ms,
-                    result.best_ms, result.status.c_str());
+        std::printf(
+            "  %2d ms added to every answer: %zu requests a query, median %.1f ms, best "
+            "%.1f ms; status: %s\n",
+            delay, (service.request_count() - before) / rounds, result.median_ms, result.best_ms,
+            result.status.c_str());
     }
     return 0;
 }

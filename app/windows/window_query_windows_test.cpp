@@ -96,7 +96,8 @@ class WindowQuery : public ::testing::Test {
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> texts;
-        for (std::string_view name : result_label_names) texts.push_back(shown(window.control(name)));
+        for (std::string_view name : result_label_names)
+            texts.push_back(shown(window.control(name)));
         return texts;
     }
     std::string status() const { return shown(window.control(status_label_name)); }
@@ -114,8 +115,7 @@ void expect_shares_of(const std::vector<std::string>& labels, const ExpectedCoun
         ASSERT_GT(rises + falls, 0);
         EXPECT_NEAR(shown_percent(labels[day]), 100.0 * rises / (rises + falls), 0.005 + 1e-9)
             << labels[day];
-        EXPECT_NEAR(shown_percent(labels[5 + day]), 100.0 * falls / (rises + falls),
-                    0.005 + 1e-9)
+        EXPECT_NEAR(shown_percent(labels[5 + day]), 100.0 * falls / (rises + falls), 0.005 + 1e-9)
             << labels[5 + day];
     }
 }
