@@ -11,4 +11,13 @@ xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "run_window_test.sh: Xvfb did not start" >&2; exit 1; }
 trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
 
-DISPLAY=:$display TOVMIRA_WINE_LOCALE=zh_CN.UTF-8 bash "$here/run_test.sh" "$@"
+export DISPLAY=:$display
+
+# No window manager runs on the virtual display, so Wine is told that none manages its windows:
+# otherwise it waits two seconds for one to withdraw every window that is destroyed.
+source "$here/wine_env.sh" "$1"
+if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+fi
+
+TOVMIRA_WINE_LOCALE=zh_CN.UTF-8 bash "$here/run_test.sh" "$@"

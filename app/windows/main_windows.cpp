@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             [&query_runner](tovmira::Period period) { query_runner.on_period_chosen(period); },
         .closing = [&query_runner] { query_runner.close(); },
     });
-    tovmira::WindowSeams seams(window);
+    tovmira::WindowSeams seams(window, query_runner);
     window.show();
     // Closing the window ends the loop with code 0, after any running query has stopped.
     return tovmira::run_message_loop(window);

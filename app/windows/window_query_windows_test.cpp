@@ -1,0 +1,170 @@
+// The program's own wiring in one process: the Win32 window, a real QueryRunner and the start-up
+// seams, against the fake fund service on 127.0.0.1 in today's world (the listing gone, the
+// history in one file). The tests type a code and click 查询 through the window's messages and
+// read what the controls show.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/query.h"
+#include "app/windows/main_window_windows.h"
+#include "app/windows/startup_windows.h"
+#include "app/windows/wide_text_windows.h"
+#include "testing/recording_window.h"
+#include "text/codepage.h"
+
+namespace tovmira {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::FakeFundService;
+using testing::generate_history;
+using testing::PageFailure;
+
+std::string shown(HWND control) {
+    wchar_t text[256] = {};
+    GetWindowTextW(control, text, 256);
+    return gbk_to_utf8(wide_to_gbk(text));  // every text shown here is in code page 936
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `action` once, `delay` from now, from the message loop of this thread (a thread timer:
+// it fires while the window's queue is pumped, as a user's click would arrive).
+class ActionLater {
+  public:
+    ActionLater(std::chrono::milliseconds delay, std::function<void()> action) {
+        pending() = std::move(action);
+        timer_ = SetTimer(nullptr, 0, static_cast<UINT>(delay.count()), &fire);
+    }
+    ~ActionLater() {
+        KillTimer(nullptr, timer_);
+        pending() = nullptr;
+    }
+    ActionLater(const ActionLater&) = delete;
+    ActionLater& operator=(const ActionLater&) = delete;
+
+  private:
+    static std::function<void()>& pending() {
+        static std::function<void()> action;
+        return action;
+    }
+    static void CALLBACK fire(HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        std::function<void()> action = std::exchange(pending(), nullptr);
+        if (action) action();
+    }
+    UINT_PTR timer_ = 0;
+};
+
+// The program as wWinMain wires it, over the fake service, counting from the history's last day.
+class WindowQuery : public ::testing::Test {
+  protected:
+    WindowQuery()
+        : service(generate_history(317, 7)),
+          runner(window, service.sources(), [] { return 43945; }) {  // 2020-04-24
+        service.set_listing_gone(true);
+        window.set_actions({
+            .query = [this] { runner.on_query_clicked(); },
+            .choose_period = [this](Period period) { runner.on_period_chosen(period); },
+            .closing = [this] { runner.close(); },
+        });
+        window.show();
+        process_pending_messages(window);
+    }
+    ~WindowQuery() override {
+        process_pending_messages(window);
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+
+    // Types `code` into the code box and clicks 查询, as a second process driving the window
+    // would; returns once the click's query has ended.
+    void type_and_click(const char* code) {
+        SendMessageW(window.control(fund_code_edit_name), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(utf8_to_wide(code).c_str()));
+        SendMessageW(window.control(query_button_name), BM_CLICK, 0, 0);
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> texts;
+        for (std::string_view name : result_label_names)
+            texts.push_back(shown(window.control(name)));
+        return texts;
+    }
+    std::string status() const { return shown(window.control(status_label_name)); }
+
+    FakeFundService service;
+    MainWindow window;
+    QueryRunner runner;
+    WindowSeams seams{window, runner};
+};
+
+void expect_shares_of(const std::vector<std::string>& labels, const ExpectedCounts& counts) {
+    ASSERT_EQ(labels.size(), 10u);
+    for (int day = 0; day < 5; ++day) {
+        const int rises = counts.rises[day], falls = counts.falls[day];
+        ASSERT_GT(rises + falls, 0);
+        EXPECT_NEAR(shown_percent(labels[day]), 100.0 * rises / (rises + falls), 0.005 + 1e-9)
+            << labels[day];
+        EXPECT_NEAR(shown_percent(labels[5 + day]), 100.0 * falls / (rises + falls), 0.005 + 1e-9)
+            << labels[5 + day];
+    }
+}
+
+TEST_F(WindowQuery, ClickShowsTheSharesAndTheFundsStatus) {
+    const Clock::time_point start = Clock::now();
+    type_and_click("161725");
+    std::printf("the whole query of 317 days through the window: %.1f ms\n",
+                seconds_since(start) * 1000);
+    expect_shares_of(labels(), count_independently(service.history()));
+    EXPECT_EQ(status(), "示例成长混合A：共 317 条净值记录");
+    EXPECT_EQ(service.request_targets().back(), "/pingzhongdata/161725.js");
+
+    // A period button counts the kept history again, without a request.
+    const std::size_t requests = service.request_count();
+    SendMessageW(window.control(period_button_names[1]), BM_CLICK, 0, 0);
+    EXPECT_TRUE(status().starts_with("示例成长混合A：近一年 共 ")) << status();
+    EXPECT_EQ(service.request_count(), requests);
+}
+
+// A request that waits on a silent server: a newer click, or closing the window, delivered by
+// the wait hook's pump, ends it at once instead of at the request's time limit.
+TEST_F(WindowQuery, NewerClickDuringAWaitEndsTheWaitingQuery) {
+    // Requests 1 and 2 are the listing and the address it redirects to, 3 the file.
+    service.fail_request(3, PageFailure::stall);
+    ActionLater click(std::chrono::milliseconds(300), [this] { type_and_click("000002"); });
+    const Clock::time_point start = Clock::now();
+    type_and_click("000001");
+    EXPECT_LT(seconds_since(start), 5.0);
+    const std::vector<std::string> targets = service.request_targets();
+    ASSERT_EQ(targets.size(), 6u);
+    EXPECT_EQ(targets[2], "/pingzhongdata/000001.js");
+    EXPECT_EQ(targets[5], "/pingzhongdata/000002.js");
+    EXPECT_EQ(status(), "示例成长混合A：共 317 条净值记录");
+    expect_shares_of(labels(), count_independently(service.history()));
+    EXPECT_FALSE(runner.busy());
+}
+
+TEST_F(WindowQuery, ClosingDuringAWaitEndsTheQueryAndTheWindow) {
+    service.fail_source(testing::Source::trend_file, PageFailure::stall);
+    ActionLater close(std::chrono::milliseconds(300),
+                      [this] { SendMessageW(window.handle(), WM_CLOSE, 0, 0); });
+    const Clock::time_point start = Clock::now();
+    type_and_click("000001");
+    EXPECT_LT(seconds_since(start), 5.0);
+    EXPECT_EQ(window.handle(), nullptr);
+    EXPECT_FALSE(runner.busy());
+    EXPECT_EQ(run_message_loop(window), 0);  // the quit request the close left
+}
+
+}  // namespace
+}  // namespace tovmira
