@@ -15,10 +15,11 @@
 #include "text/ascii.h"
 #include "text/codepage.h"
 
-// Decoding body bytes from a declared character set on Windows: the name becomes a code page
-// through a few names of our own, else MLang's charset table (its Internet encoding), and the
-// bytes become UTF-16 through MultiByteToWideChar. The automation byte stream is not used: under
-// Wine it can be created but cannot decode text.
+// Decoding body bytes from a declared character set on Windows: the automation byte stream
+// ("ADODB.Stream") reads them as text in that charset where it works. Where it cannot be made or
+// cannot read text (under Wine it is made, but refuses its first property), the name becomes a
+// code page through a few names of our own, else MLang's charset table (its Internet encoding),
+// and the bytes become UTF-16 through MultiByteToWideChar.
 namespace tovmira {
 namespace {
 
@@ -116,10 +117,38 @@ std::optional<std::wstring> to_utf16(ByteView bytes, UINT code_page) {
     return wide;
 }
 
+// The byte stream's reading of `bytes` as text in `charset`, in code page 936; nullopt when the
+// stream cannot be made or any of its steps fails.
+std::optional<Text> byte_stream_decode(ByteView bytes, TextView charset) {
+    constexpr int binary_type = 1;  // adTypeBinary
+    constexpr int text_type = 2;    // adTypeText
+    ComApartment apartment;
+    DispatchRef stream = create_object(L"ADODB.Stream");
+    if (!stream) return std::nullopt;
+    IDispatch* object = stream.get();
+    if (!dispatch_put(object, L"Type", Variant::of_int(binary_type)) ||
+        !dispatch_do(object, L"Open", {})) {
+        return std::nullopt;
+    }
+    Variant data = Variant::of_bytes(bytes);
+    std::optional<Text> text;
+    // Back to the start, then switched to text: the stream reads what was written as `charset`.
+    if (!data.empty() && dispatch_do(object, L"Write", {data.value()}) &&
+        dispatch_put(object, L"Position", Variant::of_int(0)) &&
+        dispatch_put(object, L"Type", Variant::of_int(text_type)) &&
+        dispatch_put(object, L"Charset", Variant::of_text(charset))) {
+        Variant read = dispatch_call(object, L"ReadText", {});
+        if (read.value().vt == VT_BSTR) text = read.text();
+    }
+    dispatch_do(object, L"Close", {});
+    return text;
+}
+
 }  // namespace
 
 std::optional<Text> decode_charset(ByteView bytes, TextView charset) {
     if (charset.empty()) return std::nullopt;
+    if (std::optional<Text> text = byte_stream_decode(bytes, charset)) return text;
     const std::optional<UINT> code_page = code_page_of(charset);
     if (!code_page) return std::nullopt;
     std::optional<std::wstring> wide = to_utf16(bytes, *code_page);

@@ -1,5 +1,6 @@
 #include "regex/automation_windows.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -9,10 +10,11 @@ namespace tovmira {
 namespace {
 
 // Calls member `name` of `object` with `arguments` in reverse order, as IDispatch takes them.
-// The result is empty when any step fails.
+// The result is empty when any step fails; `succeeded`, when given, says whether all did.
 Variant invoke(IDispatch* object, const wchar_t* name, WORD flags,
-               std::vector<VARIANT>& reversed_arguments) {
+               std::vector<VARIANT>& reversed_arguments, bool* succeeded = nullptr) {
     Variant result;
+    if (succeeded != nullptr) *succeeded = false;
     if (object == nullptr) return result;
     DISPID id = 0;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -28,6 +30,7 @@ Variant invoke(IDispatch* object, const wchar_t* name, WORD flags,
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
     if (FAILED(hr)) return Variant();
+    if (succeeded != nullptr) *succeeded = true;
     return result;
 }
 
@@ -60,6 +63,23 @@ Variant Variant::of_int(int value) {
     Variant variant;
     variant.value_.vt = VT_I4;
     variant.value_.lVal = value;
+    return variant;
+}
+
+Variant Variant::of_bytes(ByteView bytes) {
+    Variant variant;
+    if (bytes.size() > ULONG_MAX) return variant;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (array == nullptr) return variant;
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(array, &data))) {
+        SafeArrayDestroy(array);
+        return variant;
+    }
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    SafeArrayUnaccessData(array);
+    variant.value_.vt = VT_ARRAY | VT_UI1;
+    variant.value_.parray = array;
     return variant;
 }
 
@@ -123,6 +143,13 @@ Variant dispatch_call(IDispatch* object, const wchar_t* name,
                       std::initializer_list<VARIANT> arguments) {
     std::vector<VARIANT> args = reversed(arguments);
     return invoke(object, name, DISPATCH_METHOD, args);
+}
+
+bool dispatch_do(IDispatch* object, const wchar_t* name, std::initializer_list<VARIANT> arguments) {
+    std::vector<VARIANT> args = reversed(arguments);
+    bool succeeded = false;
+    invoke(object, name, DISPATCH_METHOD, args, &succeeded);
+    return succeeded;
 }
 
 }  // namespace tovmira

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+#include "text/bytes.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -71,6 +72,9 @@ class Variant {
     static Variant of_text(TextView text);
     static Variant of_bool(bool value);
     static Variant of_int(int value);
+    // An array of bytes (VT_ARRAY | VT_UI1), as byte streams take them; empty when it cannot be
+    // made.
+    static Variant of_bytes(ByteView bytes);
 
     VARIANT* get() { return &value_; }
     const VARIANT& value() const { return value_; }
@@ -98,5 +102,7 @@ bool dispatch_put(IDispatch* object, const wchar_t* name, Variant value);
 // Calls method `name` with `arguments` in their written order; empty when the call fails.
 Variant dispatch_call(IDispatch* object, const wchar_t* name,
                       std::initializer_list<VARIANT> arguments);
+// The same for a method whose result is nothing: whether the call succeeded.
+bool dispatch_do(IDispatch* object, const wchar_t* name, std::initializer_list<VARIANT> arguments);
 
 }  // namespace tovmira
