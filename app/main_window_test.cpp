@@ -275,13 +275,18 @@ const SlowLiveCase slow_live_cases[] = {
     {"during a page of 20", true, 5, "正在读取第 2/3 页"},
 };
 
+// Today's world, the file gone when the case reads the pages, and the case's request slow.
+void slow_down(FakeFundService& service, const SlowLiveCase& c) {
+    service.set_listing_gone(true);
+    if (c.file_fails) service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+    service.set_slow_delay(std::chrono::milliseconds(3000));
+    service.fail_request(c.slow_request, PageFailure::slow);
+}
+
 TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
     for (const SlowLiveCase& c : slow_live_cases) {
         FakeFundService service(generate_history(50, 6));
-        service.set_listing_gone(true);
-        if (c.file_fails) service.fail_source(testing::Source::trend_file, PageFailure::not_found);
-        service.set_slow_delay(std::chrono::milliseconds(3000));
-        service.fail_request(c.slow_request, PageFailure::slow);
+        slow_down(service, c);
         MainWindow window{service.sources()};
         WindowSeams seams(window);
         window.show();
@@ -311,10 +316,7 @@ TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
 TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
     for (const SlowLiveCase& c : slow_live_cases) {
         FakeFundService service(generate_history(50, 6));
-        service.set_listing_gone(true);
-        if (c.file_fails) service.fail_source(testing::Source::trend_file, PageFailure::not_found);
-        service.set_slow_delay(std::chrono::milliseconds(3000));
-        service.fail_request(c.slow_request, PageFailure::slow);
+        slow_down(service, c);
         MainWindow window{service.sources()};
         WindowSeams seams(window);
         window.show();
