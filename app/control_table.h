@@ -1,6 +1,6 @@
 // The main window's controls as one table, free of any window toolkit: kind, name, geometry (in
 // pixels, relative to the window's client area) and initial text, in reading order.
-//   for (const ControlSpec& control : control_table) create(control.kind, control.name, ...);
+//   for (const ControlRow& control : control_table) create(control.kind, control.name, ...);
 #pragma once
 
 #include <string_view>
@@ -9,14 +9,14 @@ namespace tovmira {
 
 enum class ControlKind { label, edit_box, push_button, radio_button };
 
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind;
     std::string_view name;  // UTF-8, as query_window.h names them
     int left, top, width, height;
     std::string_view text;  // UTF-8; empty for a control that starts empty
 };
 
-inline constexpr ControlSpec control_table[] = {
+inline constexpr ControlRow control_table[] = {
     {ControlKind::label, "标签2", 32, 48, 32, 24, "星期："},
     {ControlKind::label, "标签_周一", 80, 48, 32, 24, "周一"},
     {ControlKind::label, "标签_周一1", 128, 48, 32, 24, "周二"},

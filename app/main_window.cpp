@@ -85,7 +85,7 @@ MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
     setGeometry(window_left, window_top, window_width, window_height);
     setFixedSize(window_width, window_height);
 
-    for (const ControlSpec& row : control_table) {
+    for (const ControlRow& row : control_table) {
         QWidget* widget = make_control(row.kind, this, utf8_qstring(row.text));
         widget->setObjectName(utf8_qstring(row.name));
         widget->setGeometry(row.left, row.top, row.width, row.height);

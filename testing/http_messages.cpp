@@ -1,5 +1,6 @@
 // The request and reply values of the test server, and the responses the tests send.
 #include <algorithm>
+#include <cstdlib>
 
 #include "testing/raw_http_server.h"
 #include "text/ascii.h"
@@ -15,6 +16,33 @@ std::string_view trim(std::string_view s) {
 }
 
 }  // namespace
+
+std::optional<RecordedRequest> RecordedRequest::read_next(
+    std::string& pending, const std::function<std::size_t(char*, std::size_t)>& read_some) {
+    char buffer[16384];
+    std::size_t head_end;
+    while ((head_end = pending.find("\r\n\r\n")) == std::string::npos) {
+        std::size_t n = read_some(buffer, sizeof buffer);
+        if (n == 0) return std::nullopt;
+        pending.append(buffer, n);
+    }
+    RecordedRequest request = parse_head(std::string_view(pending).substr(0, head_end + 2));
+    std::size_t body_length = 0;
+    if (auto length = request.header("Content-Length")) {
+        body_length = std::strtoull(length->c_str(), nullptr, 10);
+    }
+    std::size_t total = head_end + 4 + body_length;
+    while (pending.size() < total) {
+        std::size_t n = read_some(buffer, sizeof buffer);
+        if (n == 0) break;
+        pending.append(buffer, n);
+    }
+    total = std::min(total, pending.size());
+    request.bytes = pending.substr(0, total);
+    request.body = request.bytes.substr(std::min(head_end + 4, total));
+    pending.erase(0, total);
+    return request;
+}
 
 RecordedRequest RecordedRequest::parse_head(std::string_view head) {
     RecordedRequest request;

@@ -155,41 +155,18 @@ void RawHttpServer::State::serve(int fd, int connection_index) {
         if (SSL_accept(ssl.get()) <= 0) ssl.reset();
     }
     Stream stream(fd, ssl.get());
-    bool usable = !tls || ssl != nullptr;
+    const bool usable = !tls || ssl != nullptr;
     std::string pending;
     char buffer[16384];
-    bool keep = usable;
     // What the last reply said to do after its bytes; a client that leaves first ends it all.
     Reply::Then then = Reply::Then::close_later;
-    while (keep) {
-        // Read one request head, then its Content-Length bytes of body.
-        std::size_t head_end;
-        while ((head_end = pending.find("\r\n\r\n")) == std::string::npos) {
-            std::size_t n = stream.read_some(buffer, sizeof buffer);
-            if (n == 0) {
-                keep = false;
-                break;
-            }
-            pending.append(buffer, n);
-        }
-        if (!keep) break;
-        RecordedRequest request =
-            RecordedRequest::parse_head(std::string_view(pending).substr(0, head_end + 2));
-        std::size_t body_length = 0;
-        if (auto length = request.header("Content-Length")) {
-            body_length = std::strtoull(length->c_str(), nullptr, 10);
-        }
-        std::size_t total = head_end + 4 + body_length;
-        while (pending.size() < total) {
-            std::size_t n = stream.read_some(buffer, sizeof buffer);
-            if (n == 0) break;
-            pending.append(buffer, n);
-        }
-        total = std::min(total, pending.size());
-        request.bytes = pending.substr(0, total);
-        request.body = request.bytes.substr(std::min(head_end + 4, total));
+    while (usable) {
+        std::optional<RecordedRequest> next = RecordedRequest::read_next(
+            pending,
+            [&stream](char* into, std::size_t size) { return stream.read_some(into, size); });
+        if (!next) break;
+        RecordedRequest request = std::move(*next);
         request.connection_index = connection_index;
-        pending.erase(0, total);
 
         ReplyHandler current;
         {

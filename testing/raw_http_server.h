@@ -34,6 +34,13 @@ struct RecordedRequest {
 
     // The request line, method, target and headers of one request head (without the body).
     static RecordedRequest parse_head(std::string_view head);
+
+    // The next whole request of a connection: its head, then its Content-Length bytes of body
+    // (fewer when the client stops sending). `pending` holds what arrived and is not yet used;
+    // `read_some` reads more into a buffer and gives 0 when the client has gone. nullopt when
+    // the client goes before a whole head.
+    static std::optional<RecordedRequest> read_next(
+        std::string& pending, const std::function<std::size_t(char*, std::size_t)>& read_some);
 };
 
 // How the server answers one request: what to send, then what to do.

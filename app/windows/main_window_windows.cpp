@@ -49,9 +49,9 @@ struct ControlStyle {
     DWORD extended_style;
 };
 
-ControlStyle style_of(const ControlSpec& spec) {
+ControlStyle style_of(const ControlRow& row) {
     const DWORD child = WS_CHILD | WS_VISIBLE;
-    switch (spec.kind) {
+    switch (row.kind) {
         case ControlKind::label:
             // Plain text: an '&' a server sent shows as itself. SS_NOTIFY lets the label take
             // the mouse, which its tooltip needs.
@@ -62,7 +62,7 @@ ControlStyle style_of(const ControlSpec& spec) {
             return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
         case ControlKind::radio_button: {
             // The six buttons form one group, started by the first.
-            const DWORD group = spec.name == period_button_names[0] ? WS_GROUP : 0;
+            const DWORD group = row.name == period_button_names[0] ? WS_GROUP : 0;
             return {L"BUTTON", child | WS_TABSTOP | group | BS_AUTORADIOBUTTON, 0};
         }
     }
@@ -109,16 +109,16 @@ MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
     font_ = message_font();
 
     for (std::size_t i = 0; i < std::size(control_table); ++i) {
-        const ControlSpec& spec = control_table[i];
-        const ControlStyle control_style = style_of(spec);
+        const ControlRow& row = control_table[i];
+        const ControlStyle control_style = style_of(row);
         HWND control =
             CreateWindowExW(control_style.extended_style, control_style.window_class,
-                            utf8_to_wide(spec.text).c_str(), control_style.style, spec.left,
-                            spec.top, spec.width, spec.height, window_.get(),
+                            utf8_to_wide(row.text).c_str(), control_style.style, row.left, row.top,
+                            row.width, row.height, window_.get(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
                             GetModuleHandleW(nullptr), nullptr);
         if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        if (spec.name == selected_period_name) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+        if (row.name == selected_period_name) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         controls_[i] = control;
     }
 
@@ -132,16 +132,14 @@ MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
     result_menu_.reset(CreatePopupMenu());
     AppendMenuW(result_menu_.get(), MF_STRING, copy_command, utf8_to_wide("复制结果").c_str());
 
-    for (std::string_view name : result_label_names) {
-        const ControlSpec& spec = control_table[static_cast<std::size_t>(index_of(name))];
-        RECT cell{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
+    // The result grid: the ten result labels and the grid's headings.
+    auto add_to_grid = [this](std::string_view name) {
+        const ControlRow& row = control_table[static_cast<std::size_t>(index_of(name))];
+        RECT cell{row.left, row.top, row.left + row.width, row.top + row.height};
         UnionRect(&result_grid_, &result_grid_, &cell);
-    }
-    for (std::string_view name : grid_heading_names) {
-        const ControlSpec& spec = control_table[static_cast<std::size_t>(index_of(name))];
-        RECT cell{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
-        UnionRect(&result_grid_, &result_grid_, &cell);
-    }
+    };
+    for (std::string_view name : result_label_names) add_to_grid(name);
+    for (std::string_view name : grid_heading_names) add_to_grid(name);
 }
 
 MainWindow::~MainWindow() {
@@ -286,12 +284,12 @@ void MainWindow::on_command(int id, int notification) {
     if (index < 0 || index >= static_cast<int>(std::size(control_table)) ||
         notification != BN_CLICKED)
         return;
-    const ControlSpec& spec = control_table[static_cast<std::size_t>(index)];
-    if (spec.name == query_button_name) {
+    const ControlRow& row = control_table[static_cast<std::size_t>(index)];
+    if (row.name == query_button_name) {
         if (actions_.query) actions_.query();
         return;
     }
-    const int period = period_of(spec.name);
+    const int period = period_of(row.name);
     HWND button = controls_[static_cast<std::size_t>(index)];
     // A click on the button already checked chooses nothing new.
     if (period < 0 || SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED ||

@@ -108,18 +108,18 @@ TEST_F(Win32Window, HasTheTwentyEightControlsOfTheTableInOrder) {
     ASSERT_EQ(children.size(), 28u);
     int labels = 0, edits = 0, buttons = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const ControlSpec& spec = control_table[i];
+        const ControlRow& row = control_table[i];
         HWND child = children[i];
-        SCOPED_TRACE(std::string(spec.name));
-        EXPECT_EQ(window.control(spec.name), child);
-        EXPECT_EQ(window_text(child), utf8_to_wide(spec.text));
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(window.control(row.name), child);
+        EXPECT_EQ(window_text(child), utf8_to_wide(row.text));
         const RECT rect = client_rect_of(child);
-        EXPECT_EQ(rect.left, spec.left);
-        EXPECT_EQ(rect.top, spec.top);
-        EXPECT_EQ(rect.right - rect.left, spec.width);
-        EXPECT_EQ(rect.bottom - rect.top, spec.height);
+        EXPECT_EQ(rect.left, row.left);
+        EXPECT_EQ(rect.top, row.top);
+        EXPECT_EQ(rect.right - rect.left, row.width);
+        EXPECT_EQ(rect.bottom - rect.top, row.height);
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
-        switch (spec.kind) {
+        switch (row.kind) {
             case ControlKind::label:
                 ++labels;
                 EXPECT_EQ(class_of(child), L"Static");
