@@ -11,7 +11,7 @@ CMAKE_ARGS ?=
 PROGRAM_PACKAGES := cmake ninja-build g++ pkg-config \
                     qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
                     nlohmann-json3-dev fonts-wqy-microhei
-TEST_PACKAGES    := libgtest-dev libgmock-dev libbenchmark-dev tinyproxy openssl
+TEST_PACKAGES    := libgtest-dev libgmock-dev libbenchmark-dev tinyproxy openssl libssl-dev
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 
 .PHONY: deps test-deps fuzz-deps configure build run test test-plain test-asan fuzz clean
