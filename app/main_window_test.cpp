@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,9 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "testing/recording_window.h"
 #include "app/startup.h"
 #include "history/sources.h"
+#include "testing/recording_window.h"
 
 namespace tovmira {
 namespace {
@@ -154,6 +156,27 @@ TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
     EXPECT_EQ(service.request_count(), 10u);
     EXPECT_EQ(service.request_targets().back(),
               "/f10/F10DataApi.aspx?type=lsjz&code=110011&page=4&per=40");
+}
+
+// Pages of 20 that claim two billion records for a fund of 147: the window shows the fund's
+// history once the 8 real pages and the empty one after them are read.
+TEST(MainWindow, AWrongRecordCountEndsAtThePageThatListsNothing) {
+    FakeFundService service(generate_history(147, 21));
+    service.set_listing_gone(true);
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+    service.set_claimed_total_count(2'000'000'000);
+    MainWindow window{service.sources()};
+    WindowSeams seams(window);
+    window.show();
+    find<QLineEdit>(window, fund_code_edit_name)->setText("000001");
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
+    std::printf("147 days under a claimed count of two billion: %zu pages asked, %lld ms\n",
+                service.request_count(testing::Source::fund_pages), timer.elapsed());
+    EXPECT_EQ(service.request_count(testing::Source::fund_pages), 9u);
+    EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "共 147 条净值记录");
+    expect_labels_match(shown_labels(window), count_independently(service.history()));
 }
 
 // What the window shows for a code typed with a space and an '&', a page that fails, a fund the

@@ -345,6 +345,40 @@ TEST(Query, RefusedFirstPageOfTwentyAndFirstPageCutShortAreFailuresOfThatSource)
     }
 }
 
+// A TotalCount the service gets wrong: the pages stop at the first one past the history's end,
+// and a service that never runs out of records is asked at most one page a 20 calendar days
+// since 1990-01-01.
+TEST(Query, PagesOfTwentyEndWhereTheHistoryEndsWhateverTheCountClaims) {
+    struct Case {
+        const char* name;
+        long long claimed;
+        bool endless;
+    } cases[] = {{"a huge count", 2'000'000'000, false},
+                 {"a count a little too large", 200, false},
+                 {"a count of 10^12 and pages that never end", 1'000'000'000'000, true}};
+    const std::vector<HistoryDay> history = generate_history(147, 21);  // 8 pages of 20
+    // Calendar days from 1990-01-01 to today in Beijing, counted by the standard library.
+    using namespace std::chrono;
+    const sys_days beijing_today = floor<days>(system_clock::now() + hours{8});
+    const long long days_since_1990 = (beijing_today - sys_days{year{1990} / 1 / 1}).count() + 1;
+    for (const Case& c : cases) {
+        QueryFixture query(history);
+        query.service.set_listing_gone(true);
+        query.service.fail_source(Source::trend_file, PageFailure::not_found);
+        query.service.set_claimed_total_count(c.claimed);
+        query.service.set_endless_fund_pages(c.endless);
+        query.run();
+        expect_labels_match(query.labels(), count_independently(history));
+        EXPECT_EQ(query.window.utf8(status_label_name), "共 147 条净值记录") << c.name;
+        if (c.endless)
+            EXPECT_EQ(query.service.request_count(Source::fund_pages),
+                      static_cast<std::size_t>((days_since_1990 + 19) / 20))
+                << c.name;
+        else
+            EXPECT_EQ(query.service.request_count(Source::fund_pages), 9u) << c.name;
+    }
+}
+
 TEST(Query, ClearsBeforeTheFirstRequestAndWritesInOrder) {
     QueryFixture query(generate_history(45));
     for (std::string_view name : result_label_names) query.window.set_control_text(name, "old");

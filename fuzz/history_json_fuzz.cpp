@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FundPage page = read_fund_page(input);
     check_records(page.records);
     if (page.kind == FundPage::Kind::page) FUZZ_CHECK(page.total_count >= 0);
-    FUZZ_CHECK(fund_page_count(page) >= 0);
+    const int pages = fund_page_count(page, beijing_today());
+    FUZZ_CHECK(pages >= 0 && pages <= std::ceil(fund_days_limit(beijing_today()) / fund_page_rows));
 
     std::string script, page_json;
     int days = 0;

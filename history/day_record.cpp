@@ -1,6 +1,7 @@
 #include "history/day_record.h"
 
 #include <charconv>
+#include <chrono>
 #include <unordered_set>
 
 namespace tovmira {
@@ -47,6 +48,12 @@ std::int32_t day_of_beijing_milliseconds(double milliseconds) {
         unix_epoch_day;
     if (day < first_day || day > last_day) return no_day;
     return static_cast<std::int32_t>(day);
+}
+
+std::int32_t beijing_today() {
+    using namespace std::chrono;
+    return day_of_beijing_milliseconds(static_cast<double>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()));
 }
 
 std::optional<double> change_of_text(std::string_view text) {

@@ -41,6 +41,9 @@ DayRecord record_of_change(std::int32_t day, double change_percent);
 // finite or out of range.
 std::int32_t day_of_beijing_milliseconds(double milliseconds);
 
+// Today's date in Beijing (UTC+8), where the service dates its days, by the system clock.
+std::int32_t beijing_today();
+
 // A change written as text: "-1.35", "+0.85", "0.85%", with spaces around; nullopt for anything
 // else, "" included.
 std::optional<double> change_of_text(std::string_view text);

@@ -1,6 +1,6 @@
 #include "history/fund_pages.h"
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
 
 #include "history/json_records.h"
@@ -48,9 +48,14 @@ FundPage read_fund_page(std::string_view body) {
     return page;
 }
 
-int fund_page_count(const FundPage& page) {
-    const double pages = std::ceil(page.total_count / fund_page_rows);
-    return pages >= INT_MAX ? INT_MAX : static_cast<int>(pages);
+double fund_days_limit(std::int32_t today) {
+    constexpr std::int32_t first = 32874;  // 1990-01-01
+    return today < first ? 0.0 : static_cast<double>(today) - first + 1;
+}
+
+int fund_page_count(const FundPage& page, std::int32_t today) {
+    const double days = std::min(page.total_count, fund_days_limit(today));
+    return static_cast<int>(std::ceil(days / fund_page_rows));
 }
 
 }  // namespace tovmira

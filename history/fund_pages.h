@@ -1,8 +1,9 @@
 // The history in pages of 20: the addresses of the service's paged history, the Referer it asks
 // for, and one page's answer read into day records, newest first.
-//   FundPage page = read_fund_page(body);  int pages = fund_page_count(page);
+//   FundPage page = read_fund_page(body);  int pages = fund_page_count(page, beijing_today());
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "history/day_record.h"
@@ -35,7 +36,13 @@ Text fund_page_referer(TextView fund_code);
 // Reads a page's bytes (UTF-8 JSON, or JSON wrapped in 'callback(...)').
 FundPage read_fund_page(std::string_view body);
 
-// The pages a history of page.total_count days takes: ceil(total / 20), at most INT_MAX.
-int fund_page_count(const FundPage& page);
+// The most days a history can hold on `today` (days since 1899-12-30): one a calendar day from
+// 1990-01-01 on, earlier than any fund the service lists. 0 for a day before that.
+double fund_days_limit(std::int32_t today);
+
+// The pages a history of page.total_count days takes on `today`: ceil(total / 20), a total above
+// fund_days_limit(today) taken as that limit, so that no count however large makes a query ask
+// more than about 700 pages.
+int fund_page_count(const FundPage& page, std::int32_t today);
 
 }  // namespace tovmira

@@ -31,7 +31,7 @@ TEST(ReadFundPage, ReadsTheDaysNewestFirstByName) {
     EXPECT_EQ(page.kind, FundPage::Kind::page);
     EXPECT_EQ(page.total_count, 3989);
     EXPECT_FALSE(page.money_fund);
-    EXPECT_EQ(fund_page_count(page), 200);
+    EXPECT_EQ(fund_page_count(page, day("2026-03-13")), 200);
     ASSERT_EQ(page.records.size(), 3u);
     EXPECT_EQ(page.records[0].day, day("2026-03-13"));
     EXPECT_TRUE(page.records[0].fall);
@@ -89,15 +89,22 @@ TEST(ReadFundPage, TellsRefusalsUnknownCodesMoneyFundsAndBrokenAnswers) {
     }
 }
 
-TEST(FundPageCount, RoundsUpAndStaysWithinInt) {
+// A count is believed up to one day a calendar day since 1990-01-01: 13,496 days on 2026-12-13
+// (675 pages), 20 on 1990-01-20, none before 1990.
+TEST(FundPageCount, RoundsUpAndBelievesAtMostOneDayADaySince1990) {
     struct Case {
         double total;
+        const char* today;
         int pages;
-    } cases[] = {{0, 0}, {1, 1}, {20, 1}, {21, 2}, {3989, 200}, {1e12, INT_MAX}, {1e300, INT_MAX}};
+    } cases[] = {{0, "2026-12-13", 0},       {1, "2026-12-13", 1},      {20, "2026-12-13", 1},
+                 {21, "2026-12-13", 2},      {3989, "2026-12-13", 200}, {13496, "2026-12-13", 675},
+                 {13497, "2026-12-13", 675}, {2e9, "2026-12-13", 675},  {1e12, "2026-12-13", 675},
+                 {1e300, "2026-12-13", 675}, {21, "1990-01-20", 1},     {21, "1990-01-21", 2},
+                 {5, "1989-12-31", 0}};
     for (const Case& c : cases) {
         FundPage page;
         page.total_count = c.total;
-        EXPECT_EQ(fund_page_count(page), c.pages) << c.total;
+        EXPECT_EQ(fund_page_count(page, day(c.today)), c.pages) << c.total << " on " << c.today;
     }
 }
 

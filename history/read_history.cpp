@@ -99,17 +99,21 @@ History read_fund_pages(TextView address, TextView fund_code, HistoryProgress& p
     History history;
     history.outcome = History::Outcome::counted;
     history.records = std::move(first.records);
-    const int page_count = fund_page_count(first);
+    const int page_count = fund_page_count(first, beijing_today());
     for (int page = 2; page <= page_count; ++page) {
         progress.reading_page(page, page_count);
         body = fetch_bytes(fund_page_address(address, fund_code, page), status, referer);
         if (!progress.may_continue()) return ended(History::Outcome::stopped);
         FundPage next = read_fund_page(view_of(body));
-        if (!answered_ok(status) || next.kind != FundPage::Kind::page) ++history.failed_pages;
+        const bool read_whole = answered_ok(status) && next.kind == FundPage::Kind::page;
+        if (!read_whole) ++history.failed_pages;
         // Whole records of a page cut short still count, as a listing page's whole rows do.
         history.records.insert(history.records.end(), next.records.begin(), next.records.end());
         process_events();
         if (!progress.may_continue()) return ended(History::Outcome::stopped);
+        // A page read whole without a record lies past the history's end, whatever TotalCount
+        // claimed: the history is complete. (A failed page says nothing of the end: go on.)
+        if (read_whole && next.records.empty()) break;
         if (page == page_count) break;
     }
     // A day published while the pages were read shifts every later page by one row, so the

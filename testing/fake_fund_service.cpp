@@ -182,6 +182,16 @@ void FakeFundService::set_money_fund(bool money_fund) {
     money_fund_ = money_fund;
 }
 
+void FakeFundService::set_claimed_total_count(std::optional<long long> count) {
+    std::lock_guard lock(mutex_);
+    claimed_total_count_ = count;
+}
+
+void FakeFundService::set_endless_fund_pages(bool endless) {
+    std::lock_guard lock(mutex_);
+    endless_fund_pages_ = endless;
+}
+
 void FakeFundService::set_fund_name(std::string name) {
     std::lock_guard lock(mutex_);
     fund_name_ = std::move(name);
@@ -316,15 +326,19 @@ std::string FakeFundService::trend_file_body(std::string_view code) const {
 }
 
 std::string FakeFundService::fund_page_body(int page) const {
-    bool money_fund;
+    bool money_fund, endless;
+    std::optional<long long> claimed_total;
     {
         std::lock_guard lock(mutex_);
         money_fund = money_fund_;
+        endless = endless_fund_pages_;
+        claimed_total = claimed_total_count_;
     }
     const std::size_t records = history_.size();
     std::string body = "{\"Data\":{\"LSJZList\":[";
-    const std::size_t first =
-        page >= 1 ? static_cast<std::size_t>(page - 1) * fund_page_rows : records;
+    std::size_t first = page >= 1 ? static_cast<std::size_t>(page - 1) * fund_page_rows : records;
+    if (endless && page >= 1 && first >= records && records > 0)
+        first = (records - 1) / fund_page_rows * fund_page_rows;
     for (std::size_t i = first; i < records && i < first + fund_page_rows; ++i) {
         const HistoryDay& day = history_[i];
         std::optional<int> growth = growth_of(day);
@@ -341,7 +355,7 @@ std::string FakeFundService::fund_page_body(int page) const {
     body +=
         "\",\"SYType\":null,\"isNewType\":false,\"Feature\":\"020,030\"},\"ErrCode\":0,"
         "\"ErrMsg\":null,\"TotalCount\":" +
-        std::to_string(records) +
+        (claimed_total ? std::to_string(*claimed_total) : std::to_string(records)) +
         ",\"Expansion\":null,\"PageSize\":20,\"PageIndex\":" + std::to_string(page) + "}";
     return body;
 }

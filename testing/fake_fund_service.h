@@ -78,6 +78,12 @@ class FakeFundService {
     void set_money_fund(bool money_fund);
     // The name the file gives in fS_name (UTF-8); empty: the file names no fund.
     void set_fund_name(std::string name);
+    // The pages of 20 claim `count` as TotalCount instead of the history's length (a service
+    // that gets its count wrong); nullopt: the true count.
+    void set_claimed_total_count(std::optional<long long> count);
+    // Pages of 20 past the history's end repeat its last page instead of listing nothing, as a
+    // service would that never runs out of records.
+    void set_endless_fund_pages(bool endless);
     // Every answer waits this long before it is sent (default none).
     void set_answer_delay(std::chrono::milliseconds delay);
 
@@ -125,6 +131,8 @@ class FakeFundService {
     bool upper_case_rows_ = false;
     bool listing_gone_ = false;
     bool money_fund_ = false;
+    std::optional<long long> claimed_total_count_;
+    bool endless_fund_pages_ = false;
     std::string fund_name_ = "示例成长混合A";
     int requests_seen_ = 0;
     std::unique_ptr<RawHttpServer> server_;  // last: stops before the state it reads goes away

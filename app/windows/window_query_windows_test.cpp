@@ -154,6 +154,20 @@ TEST_F(WindowQuery, NewerClickDuringAWaitEndsTheWaitingQuery) {
     EXPECT_FALSE(runner.busy());
 }
 
+// Pages of 20 that claim two billion records for a fund of 317: the query reads the 16 real pages
+// and the empty one after them, and ends with the usual status.
+TEST_F(WindowQuery, AWrongRecordCountEndsAtThePageThatListsNothing) {
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+    service.set_claimed_total_count(2'000'000'000);
+    const Clock::time_point start = Clock::now();
+    type_and_click("161725");
+    std::printf("317 days under a claimed count of two billion: %zu pages asked, %.1f ms\n",
+                service.request_count(testing::Source::fund_pages), seconds_since(start) * 1000);
+    EXPECT_EQ(service.request_count(testing::Source::fund_pages), 17u);
+    EXPECT_EQ(status(), "共 317 条净值记录");
+    expect_shares_of(labels(), count_independently(service.history()));
+}
+
 TEST_F(WindowQuery, ClosingDuringAWaitEndsTheQueryAndTheWindow) {
     service.fail_source(testing::Source::trend_file, PageFailure::stall);
     ActionLater close(std::chrono::milliseconds(300),
