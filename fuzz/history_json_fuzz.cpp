@@ -2,6 +2,7 @@
 // 20 give records only for what they could read, days only within the calendar, and no rise that
 // is also a fall; a history built from the input reads the same through both sources.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
