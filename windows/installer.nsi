@@ -5,8 +5,9 @@
 ;   TOVMIRA_ICON     the icon (.ico)
 ;   TOVMIRA_VERSION  the version shown in the installed apps
 ;   TOVMIRA_OUTFILE  the installer to write
-;   TOVMIRA_LICENSE, TOVMIRA_NOTICES  LICENSE.txt and THIRD-PARTY-NOTICES.txt for the program folder
-;   TOVMIRA_LICENSE_PAGE              both in one text, shown on the license page
+;   TOVMIRA_LICENSE  LICENSE.txt for the program folder
+;   TOVMIRA_NOTICES  THIRD-PARTY-NOTICES.txt for the program folder
+;   TOVMIRA_LICENSE_PAGE  both in one text, shown on the license page
 Target amd64-unicode
 Unicode true
 SetCompressor /SOLID lzma

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with the installer's /S under Wine and checks the per-user install (program, icon,
-# license files, uninstaller, Start-menu entry, the installed-apps key), then uninstalls with the uninstaller's
-# /S and checks that all of it is gone. Usage: installer_test.sh PREFIX_DIR SETUP.exe PROGRAM.exe
+# license files, uninstaller, Start-menu entry, the installed-apps key), then uninstalls with the
+# uninstaller's /S and checks that all of it is gone.
+# Usage: installer_test.sh PREFIX_DIR SETUP.exe PROGRAM.exe
 set -uo pipefail
 source "$(dirname "$0")/wine_env.sh" "$1"
 setup=$2
