@@ -80,8 +80,9 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # `make package` and `make screenshot`: the Debian package and the README's picture. The tools
-# they need beyond the build are installed only for them.
-PACKAGE_PACKAGES    := desktop-file-utils
+# they need beyond the build are installed only for them: lintian and desktop-file-validate
+# check the package.
+PACKAGE_PACKAGES    := desktop-file-utils lintian
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick
 
 .PHONY: package-deps screenshot-deps package screenshot
@@ -92,7 +93,8 @@ package-deps: deps
 screenshot-deps: test-deps
 	$(call install_missing,$(SCREENSHOT_PACKAGES))
 
-# Builds the program, packs it into build/tovmira_<version>_<arch>.deb and checks the package.
+# Builds the program, packs it into build/tovmira_<version>_<arch>.deb and checks the package,
+# lintian included (Package.Lintian: no error or warning but the maintainer's placeholder address).
 package: package-deps build
 	cd $(BUILD) && rm -f tovmira_*.deb && cpack -G DEB
 	ctest --test-dir $(BUILD) --output-on-failure -R '^Package\.'

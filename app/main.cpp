@@ -1,11 +1,17 @@
 // Tovmira: the share of rising and falling days per weekday of a mutual fund's net value.
 #include <QApplication>
+#include <iostream>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "history/sources.h"
 
 int main(int argc, char** argv) {
+    // --help and --version answer without a display, so they are read before QApplication.
+    if (const auto exit_code = tovmira::answer_command_line(argc, argv, std::cout, std::cerr)) {
+        return *exit_code;
+    }
     tovmira::prepare_floating_point();
     QApplication application(argc, argv);
     tovmira::MainWindow window{tovmira::built_in_history_sources()};

@@ -1,8 +1,15 @@
 # Installation, the Debian package, the package's own test and the screenshot driver.
 #
-#   cmake --install build --prefix /tmp/p   # bin/tovmira, the desktop entry and the icon
+#   cmake --install build --prefix /tmp/p   # bin/tovmira, the desktop entry, the icon, the
+#                                           # manual page, the copyright and the changelog
 #   cd build && cpack -G DEB                # tovmira_<version>_<arch>.deb
 include(GNUInstallDirs)
+
+# Who publishes the package: its Maintainer field and the signature of its changelog. The
+# default address is a placeholder until the project has a public one; lintian's only complaint
+# (bogus-mail-host) is about it.
+set(TOVMIRA_MAINTAINER "Tovmira developers <tovmira@localhost>" CACHE STRING
+    "The Debian package's maintainer, as \"Name <address>\"")
 
 set(TOVMIRA_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 
@@ -14,6 +21,12 @@ install(FILES ${TOVMIRA_DIST_DIR}/tovmira.desktop
 install(FILES ${TOVMIRA_DIST_DIR}/tovmira.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The manual pages; tovmira-report's is one more line here when that program exists.
+include(${PROJECT_SOURCE_DIR}/cmake/manual_pages.cmake)
+tovmira_manual_page(tovmira 1)
+
+include(${PROJECT_SOURCE_DIR}/cmake/debian_docs.cmake)
+
 # The Debian package. The dependency list is written out rather than computed by
 # dpkg-shlibdeps so that the package is the same on every machine; dist/package_test.sh
 # checks it against the libraries the binary actually links.
@@ -21,15 +34,17 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovmira)
 set(CPACK_PACKAGE_VENDOR "Tovmira developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Tovmira developers <tovmira@localhost>")
+set(CPACK_PACKAGE_CONTACT "${TOVMIRA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "weekday rise and fall statistics for Chinese mutual funds")
+# Debian shows the description's lines as they are: each fits in 80 columns with the space
+# dpkg puts before it.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tovmira answers one question about a Chinese mutual fund: on which weekdays has its
-net value tended to rise, and on which has it tended to fall? Type a fund code and
-press 查询; Tovmira pages through a public fund-data service's net-value history and
-shows, for Monday to Friday, the share of trading days on which the fund rose and the
-share on which it fell.")
+    "Tovmira answers one question about a Chinese mutual fund: on which weekdays
+has its net value tended to rise, and on which has it tended to fall? Type a
+fund code and press 查询; Tovmira reads the fund's net-value history from a
+public fund-data service and shows, for Monday to Friday, the share of trading
+days on which the fund rose and the share on which it fell.")
 set(CPACK_STRIP_FILES TRUE)
 
 set(CPACK_DEBIAN_PACKAGE_NAME tovmira)
@@ -71,6 +86,10 @@ if(NOT TOVMIRA_SANITIZE)
                    ${PROJECT_VERSION})
   set_tests_properties(Package.DebContentsAndDepends PROPERTIES
                        SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # lintian over the package, as Debian would judge it: errors and warnings only.
+  add_test(NAME Package.Lintian
+           COMMAND bash ${TOVMIRA_DIST_DIR}/lintian_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(Package.Lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
 
 # Nothing made for tests is linked into the program.

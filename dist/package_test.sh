@@ -86,7 +86,10 @@ has_file() { awk '{print $NF}' "$work/contents" | grep -qxF "./$1"; }
 desktop=usr/share/applications/tovmira.desktop
 icon=usr/share/icons/hicolor/scalable/apps/tovmira.svg
 binary=usr/bin/tovmira
-for path in $desktop $icon; do
+manual_page=usr/share/man/man1/tovmira.1.gz
+copyright=usr/share/doc/tovmira/copyright
+changelog=usr/share/doc/tovmira/changelog.gz
+for path in $desktop $icon $manual_page $copyright $changelog; do
   has_file $path && ok "contains /$path" || fail "missing /$path"
 done
 if [ "$expect_binary" = 1 ]; then
@@ -98,6 +101,18 @@ if [ "$expect_binary" = 1 ]; then
   fi
 fi
 dpkg-deb -x "$deb" "$work/root"
+
+# --- the version in the documents -------------------------------------------------------
+if [ -f "$work/root/$changelog" ]; then
+  first=$(zcat "$work/root/$changelog" | head -1)
+  [[ $first == "tovmira ($version) "* ]] && ok "changelog.gz starts with $version" \
+    || fail "changelog.gz starts with '$first', not the entry of $version"
+fi
+if [ -f "$work/root/$manual_page" ]; then
+  title=$(zcat "$work/root/$manual_page" | grep -m1 '^\.TH ')
+  [[ $title == *"\"Tovmira $version\""* ]] && ok "the manual page is of Tovmira $version" \
+    || fail "the manual page's title line is '$title'"
+fi
 
 # --- desktop entry ------------------------------------------------------------------------
 entry() {  # value of KEY in the [Desktop Entry] group
@@ -143,6 +158,26 @@ x, y, w, h = (float(v) for v in root.get("viewBox", "").split())
 assert w == h > 0, "viewBox %s is not square" % root.get("viewBox")
 EOF
   ); then ok "icon is a square SVG"; else fail "icon: $out"; fi
+fi
+
+# --- the command line --------------------------------------------------------------------
+# With no display and the X11 platform asked for, a QApplication would abort: the answers below
+# show that --help and --version are given before one exists.
+if [ "$expect_binary" = 1 ] && [ -x "$work/root/$binary" ]; then
+  run_without_display() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$work/root/$binary" "$@"; }
+  out=$(run_without_display --version 2>&1)
+  status=$?
+  [ $status -eq 0 ] && [ "$(head -1 <<<"$out")" = "tovmira $version" ] \
+    && ok "tovmira --version: tovmira $version, exit code 0" \
+    || fail "tovmira --version gave exit code $status and '$out'"
+  out=$(run_without_display --help 2>&1)
+  status=$?
+  [ $status -eq 0 ] && grep -q '^Usage: tovmira' <<<"$out" && ok "tovmira --help: usage, exit code 0" \
+    || fail "tovmira --help gave exit code $status and '$out'"
+  out=$(run_without_display --no-such-option 2>&1 >/dev/null)
+  status=$?
+  [ $status -eq 64 ] && [ "$(wc -l <<<"$out")" -eq 1 ] && ok "an unknown option: exit code 64, '$out'" \
+    || fail "an unknown option gave exit code $status and '$out'"
 fi
 
 # --- the binary's libraries ---------------------------------------------------------------

@@ -5,6 +5,9 @@
 ;   TOVMIRA_ICON     the icon (.ico)
 ;   TOVMIRA_VERSION  the version shown in the installed apps
 ;   TOVMIRA_OUTFILE  the installer to write
+;   TOVMIRA_LICENSE  LICENSE.txt for the program folder
+;   TOVMIRA_NOTICES  THIRD-PARTY-NOTICES.txt for the program folder
+;   TOVMIRA_LICENSE_PAGE  both in one text, shown on the license page
 Target amd64-unicode
 Unicode true
 SetCompressor /SOLID lzma
@@ -24,6 +27,9 @@ InstallDir "$LOCALAPPDATA\Tovmira"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
+; The license page comes first: Tovmira's license, then the notices of what the program contains.
+LicenseData "${TOVMIRA_LICENSE_PAGE}"
+Page license
 Page directory
 Page instfiles
 UninstPage uninstConfirm
@@ -35,6 +41,8 @@ Section "Tovmira"
   SetOutPath "$INSTDIR"
   File "/oname=tovmira.exe" "${TOVMIRA_EXE}"
   File "/oname=tovmira.ico" "${TOVMIRA_ICON}"
+  File "/oname=LICENSE.txt" "${TOVMIRA_LICENSE}"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${TOVMIRA_NOTICES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${MENU_ENTRY}.lnk" "$INSTDIR\tovmira.exe" "" "$INSTDIR\tovmira.ico" 0
 
@@ -54,6 +62,8 @@ Section "Uninstall"
   ; Only the files this installer put there: a folder the user chose keeps anything else in it.
   Delete "$INSTDIR\tovmira.exe"
   Delete "$INSTDIR\tovmira.ico"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

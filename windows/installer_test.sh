@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with the installer's /S under Wine and checks the per-user install (program, icon,
-# uninstaller, Start-menu entry, the installed-apps key), then uninstalls with the uninstaller's
-# /S and checks that all of it is gone. Usage: installer_test.sh PREFIX_DIR SETUP.exe PROGRAM.exe
+# license files, uninstaller, Start-menu entry, the installed-apps key), then uninstalls with the
+# uninstaller's /S and checks that all of it is gone.
+# Usage: installer_test.sh PREFIX_DIR SETUP.exe PROGRAM.exe
 set -uo pipefail
 source "$(dirname "$0")/wine_env.sh" "$1"
 setup=$2
@@ -25,6 +26,13 @@ cmp -s "$program" "$install_dir/tovmira.exe" || fail "tovmira.exe is not the pro
 for file in tovmira.ico uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "$file is missing"
 done
+# The license files as the build wrote them, beside the program it built.
+build_dir=$(dirname "$program")
+for file in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    cmp -s "$build_dir/$file" "$install_dir/$file" || fail "$file is missing or not the build's"
+done
+grep -q 'Copyright (c) 2026 Tovmira developers' "$install_dir/LICENSE.txt" ||
+    fail "LICENSE.txt lacks the copyright line"
 [ -f "$entry" ] || fail "the Start-menu entry is missing"
 wine reg query "$key" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe' ||
     fail "the installed-apps key is missing"
