@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "testing/recording_window.h"
 #include "app/startup.h"
 #include "history/sources.h"
+#include "testing/recording_window.h"
 
 namespace tovmira {
 namespace {
