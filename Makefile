@@ -113,7 +113,7 @@ WINDOWS_BUILD    ?= build-windows
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb \
                     nlohmann-json3-dev fonts-wqy-microhei librsvg2-bin imagemagick
 
-.PHONY: windows-deps windows test-windows windows-installer
+.PHONY: windows-deps windows test-windows windows-installer screenshot-windows
 
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
@@ -129,3 +129,7 @@ test-windows: windows
 windows-installer: windows
 	cmake --build $(WINDOWS_BUILD) --target installer
 	@ls -l $(abspath $(WINDOWS_BUILD))/tovmira-setup.exe
+
+# docs/screenshot-windows-100.png and -150.png: the Win32 window after a query, under Wine.
+screenshot-windows: windows
+	bash scripts/screenshot_windows.sh $(WINDOWS_BUILD) docs

@@ -48,6 +48,8 @@ Section "Tovmira"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${MENU_ENTRY}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${TOVMIRA_VERSION}"
+  ; The publisher as the program's version resource names it.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Tovmira developers"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tovmira.ico"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'

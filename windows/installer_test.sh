@@ -2,11 +2,13 @@
 # Installs with the installer's /S under Wine and checks the per-user install (program, icon,
 # license files, uninstaller, Start-menu entry, the installed-apps key), then uninstalls with the
 # uninstaller's /S and checks that all of it is gone.
-# Usage: installer_test.sh PREFIX_DIR SETUP.exe PROGRAM.exe
+# Usage: installer_test.sh PREFIX_DIR SETUP.exe PROGRAM.exe VERSION (the project's version, which
+# the installed-apps entry shows)
 set -uo pipefail
 source "$(dirname "$0")/wine_env.sh" "$1"
 setup=$2
 program=$3
+version=$4
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tovmira'
 failures=0
 fail() {
@@ -36,6 +38,11 @@ grep -q 'Copyright (c) 2026 Tovmira developers' "$install_dir/LICENSE.txt" ||
 [ -f "$entry" ] || fail "the Start-menu entry is missing"
 wine reg query "$key" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe' ||
     fail "the installed-apps key is missing"
+value_of() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"; }
+[ "$(value_of DisplayVersion)" = "$version" ] ||
+    fail "the installed-apps entry shows version '$(value_of DisplayVersion)', not $version"
+[ "$(value_of Publisher)" = "Tovmira developers" ] ||
+    fail "the installed-apps entry names the publisher '$(value_of Publisher)'"
 
 # The uninstaller copies itself to the temporary folder and runs from there: wait for its work.
 start=$(date +%s%N)

@@ -34,13 +34,13 @@ void register_window_class(WNDPROC procedure) {
     (void)registered;
 }
 
-// The system's message font (what dialogs use), so that every control draws its Chinese text.
-FontHandle message_font() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return FontHandle(nullptr);
-    return FontHandle(CreateFontIndirectW(&metrics.lfMessageFont));
+constexpr DWORD window_style =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// The widest a tooltip grows before its text wraps, in 96-DPI units.
+constexpr int tooltip_width = 400;
+
+UnscaledRect geometry_of(const ControlRow& row) {
+    return {row.left, row.top, row.width, row.height};
 }
 
 struct ControlStyle {
@@ -98,26 +98,32 @@ std::wstring with_windows_line_ends(const std::wstring& text) {
 MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
     register_window_class(&MainWindow::window_procedure);
 
+    // Made at its 96-DPI place first, so that it starts on the monitor whose DPI it then takes.
     // The table's geometry is the client area's; the frame goes around it.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT frame{window_left, window_top, window_left + window_width, window_top + window_height};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    window_.reset(CreateWindowExW(0, window_class_name, utf8_to_wide(window_caption).c_str(), style,
-                                  frame.left, frame.top, frame.right - frame.left,
-                                  frame.bottom - frame.top, nullptr, nullptr,
+    const RECT unscaled_frame = frame_for_client(
+        {window_left, window_top, window_left + window_width, window_top + window_height},
+        window_style, 0, unscaled_dpi);
+    window_.reset(CreateWindowExW(0, window_class_name, utf8_to_wide(window_caption).c_str(),
+                                  window_style, unscaled_frame.left, unscaled_frame.top,
+                                  unscaled_frame.right - unscaled_frame.left,
+                                  unscaled_frame.bottom - unscaled_frame.top, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), this));
-    font_ = message_font();
+    const UINT dpi = window_dpi(window_.get());
+    const RECT frame =
+        frame_for_client(scaled_rect({window_left, window_top, window_width, window_height}, dpi),
+                         window_style, 0, dpi);
+    SetWindowPos(window_.get(), nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // The controls are placed and given their font by lay_out below.
     for (std::size_t i = 0; i < std::size(control_table); ++i) {
         const ControlRow& row = control_table[i];
         const ControlStyle control_style = style_of(row);
-        HWND control =
-            CreateWindowExW(control_style.extended_style, control_style.window_class,
-                            utf8_to_wide(row.text).c_str(), control_style.style, row.left, row.top,
-                            row.width, row.height, window_.get(),
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
-                            GetModuleHandleW(nullptr), nullptr);
-        if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        HWND control = CreateWindowExW(
+            control_style.extended_style, control_style.window_class,
+            utf8_to_wide(row.text).c_str(), control_style.style, 0, 0, 0, 0, window_.get(),
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(first_control_id + i)),
+            GetModuleHandleW(nullptr), nullptr);
         if (row.name == selected_period_name) SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
         controls_[i] = control;
     }
@@ -126,8 +132,7 @@ MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(), nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
-    // Long descriptions wrap instead of running off the screen.
-    SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, 400);
+    lay_out(dpi);
 
     result_menu_.reset(CreatePopupMenu());
     AppendMenuW(result_menu_.get(), MF_STRING, copy_command, utf8_to_wide("复制结果").c_str());
@@ -145,6 +150,32 @@ MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
 MainWindow::~MainWindow() {
     // The window goes first, while this object can still answer its last messages.
     window_.reset();
+}
+
+void MainWindow::lay_out(UINT dpi) {
+    dpi_ = dpi;
+    for (std::size_t i = 0; i < std::size(control_table); ++i) {
+        const RECT place = scaled_rect(geometry_of(control_table[i]), dpi);
+        SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Long descriptions wrap instead of running off the screen.
+    SendMessageW(tooltips_, TTM_SETMAXTIPWIDTH, 0, scaled(tooltip_width, dpi));
+    // Without a message font for this DPI the controls keep the one they have.
+    FontHandle font = message_font(dpi);
+    if (!font) return;
+    const WPARAM handle = reinterpret_cast<WPARAM>(font.get());
+    for (HWND control : controls_) SendMessageW(control, WM_SETFONT, handle, TRUE);
+    SendMessageW(tooltips_, WM_SETFONT, handle, TRUE);
+    // Every control has let go of the old font now.
+    font_ = std::move(font);
+}
+
+void MainWindow::on_dpi_changed(UINT dpi, const RECT& suggested_frame) {
+    lay_out(dpi);
+    SetWindowPos(window_.get(), nullptr, suggested_frame.left, suggested_frame.top,
+                 suggested_frame.right - suggested_frame.left,
+                 suggested_frame.bottom - suggested_frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::show() {
@@ -190,7 +221,11 @@ void MainWindow::set_control_description(std::string_view name, TextView text) {
 }
 
 bool MainWindow::offers_copy_at(POINT client_point) const {
-    return PtInRect(&result_grid_, client_point) != FALSE;
+    const RECT grid =
+        scaled_rect({result_grid_.left, result_grid_.top, result_grid_.right - result_grid_.left,
+                     result_grid_.bottom - result_grid_.top},
+                    dpi_);
+    return PtInRect(&grid, client_point) != FALSE;
 }
 
 bool MainWindow::copy_result() {
@@ -257,6 +292,10 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_CONTEXTMENU:
             on_context_menu(lparam);
+            return 0;
+        case WM_DPICHANGED:
+            // Moved to a monitor of another scaling: the system suggests the new frame.
+            on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
         case WM_CLOSE:
             // A running query stops at its next event point; then the window goes and the

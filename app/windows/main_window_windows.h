@@ -1,7 +1,8 @@
 // MainWindow on Win32: Tovmira's one window with its 28 controls made by CreateWindowExW from the
-// shared control table, reading and writing their texts as GBK. The click and Enter in the code
-// box ask for a query, the period buttons choose the period, Ctrl+C or the grid's menu copy the
-// result.   MainWindow window({.query = [&] { runner.on_query_clicked(); }});
+// shared control table, scaled to the window's DPI, reading and writing their texts as GBK. The
+// click and Enter in the code box ask for a query, the period buttons choose the period, Ctrl+C or
+// the grid's menu copy the result.   MainWindow window({.query = [&] { runner.on_query_clicked();
+// }});
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "app/control_table.h"
 #include "app/period.h"
 #include "app/query_window.h"
+#include "app/windows/dpi_windows.h"
 #include "app/windows/handles_windows.h"
 #include "app/windows/message_pump_windows.h"
 
@@ -27,7 +29,8 @@ struct WindowActions {
 
 class MainWindow : public QueryWindow {
   public:
-    // Creates the window and its controls, hidden; show() shows it.
+    // Creates the window and its controls, hidden, with the table's geometry and the message
+    // font scaled to the window's DPI; show() shows it.
     explicit MainWindow(WindowActions actions = {});
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -48,7 +51,9 @@ class MainWindow : public QueryWindow {
     HWND tooltips() const { return tooltips_; }
     // The grid's context menu, with its one entry "复制结果".
     HMENU result_menu() const { return result_menu_.get(); }
-    // Whether the context menu is offered at `client_point` (over the result grid only).
+    // The DPI the window is laid out for: its monitor's, and a new one's after WM_DPICHANGED.
+    UINT dpi() const { return dpi_; }
+    // Whether the context menu is offered at `client_point` (pixels; over the result grid only).
     bool offers_copy_at(POINT client_point) const;
 
     // Puts the result on the clipboard as a tab-separated table (result_table_text), with the
@@ -71,6 +76,9 @@ class MainWindow : public QueryWindow {
     void on_command(int id, int notification);
     void on_context_menu(LPARAM lparam);
     int index_of(std::string_view name) const;
+    // Places the controls and gives them and the tooltips the message font, all for `dpi`.
+    void lay_out(UINT dpi);
+    void on_dpi_changed(UINT dpi, const RECT& suggested_frame);
 
     WindowActions actions_;
     WindowHandle window_;
@@ -78,7 +86,8 @@ class MainWindow : public QueryWindow {
     MenuHandle result_menu_;
     std::array<HWND, std::size(control_table)> controls_{};  // children: the window destroys them
     HWND tooltips_ = nullptr;  // owned by the window: destroyed with it
-    RECT result_grid_{};
+    RECT result_grid_{};       // in 96-DPI units, as the table
+    UINT dpi_ = unscaled_dpi;
     Period period_ = Period::since_inception;
 };
 

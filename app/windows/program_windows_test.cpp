@@ -1,5 +1,6 @@
 // The built tovmira.exe, started as a process of its own and driven from this one: its window
-// shows with the table's controls, and closing it ends the program with exit code 0. No query
+// shows with the table's controls at the display's scaling (TOVMIRA_TEST_DPI, set by
+// run_dpi_test.sh; 96 when unset), and closing it ends the program with exit code 0. No query
 // is run: the program asks the real fund service, and tests stay off the internet. A test
 // executable of its own: under Wine, a window of another process shown and closed beside the
 // windows of a test process leaves that process's next window without the focus.
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -67,6 +69,13 @@ TEST(WindowsProgram, ShowsItsWindowAndExitsWithZeroWhenClosed) {
     int children = 0;
     EnumChildWindows(window, &count_child, reinterpret_cast<LPARAM>(&children));
     EXPECT_EQ(children, static_cast<int>(std::size(control_table)));
+    // The program's manifest makes it DPI-aware: its client area is the table's, scaled.
+    const char* dpi_setting = std::getenv("TOVMIRA_TEST_DPI");
+    const double scale = (dpi_setting == nullptr ? 96 : std::atoi(dpi_setting)) / 96.0;
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_NEAR(client.right, window_width * scale, 1.0);
+    EXPECT_NEAR(client.bottom, window_height * scale, 1.0);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
