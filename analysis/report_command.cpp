@@ -38,7 +38,7 @@ std::variant<ReportCommand, std::string> parse_report_command(
     ReportCommand command;
     bool have_code = false;
     const auto error = [](std::string_view what) {
-        return std::string(what) + "; " + std::string(usage);
+        return "tovmira-report: " + std::string(what) + " (" + std::string(usage) + ")";
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
