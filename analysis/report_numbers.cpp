@@ -23,9 +23,9 @@ std::string percent_text(std::optional<double> percent) {
 
 std::string signed_percent_text(std::optional<double> percent) {
     if (!percent || !std::isfinite(*percent)) return "--";
-    std::string text = fixed_text(*percent, 2);
-    if (text != "0.00" && text.front() != '-') text.insert(0, "+");
-    return text + "%";
+    const std::string number = fixed_text(*percent, 2);
+    const bool positive = number != "0.00" && number.front() != '-';
+    return (positive ? "+" : "") + number + "%";
 }
 
 std::string interval_text(std::optional<Interval> interval, bool signed_bounds) {
