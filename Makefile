@@ -10,7 +10,7 @@ CMAKE_ARGS ?=
 # the fuzz targets add.
 PROGRAM_PACKAGES := cmake ninja-build g++ pkg-config \
                     qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
-                    nlohmann-json3-dev fonts-wqy-microhei
+                    nlohmann-json3-dev libboost-dev fonts-wqy-microhei
 TEST_PACKAGES    := libgtest-dev libgmock-dev libbenchmark-dev tinyproxy openssl libssl-dev
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 
@@ -111,7 +111,7 @@ screenshot: screenshot-deps
 # the window tests on a virtual display), and the NSIS installer build-windows/tovmira-setup.exe.
 WINDOWS_BUILD    ?= build-windows
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb \
-                    nlohmann-json3-dev fonts-wqy-microhei librsvg2-bin imagemagick
+                    nlohmann-json3-dev libboost-dev fonts-wqy-microhei librsvg2-bin imagemagick
 
 .PHONY: windows-deps windows test-windows windows-installer screenshot-windows
 
