@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -284,8 +284,16 @@ TEST(RegexObjectTest, PositionsAgreeWithTheCodePageForEveryPair) {
     }
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The processor time this thread has used, in seconds: what a pattern's work costs, which a
+// busy machine (a parallel build beside the tests) does not inflate as it does the wall clock.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double seconds_since(double start) {
+    return thread_seconds() - start;
 }
 
 TEST(RegexObjectTest, RunawayPatternGivesUpQuickly) {
@@ -305,7 +313,7 @@ TEST(RegexObjectTest, RunawayPatternGivesUpQuickly) {
     for (const Case& c : cases) {
         for (bool global : {true, false}) {
             RegexObject regex;
-            auto start = std::chrono::steady_clock::now();
+            const double start = thread_seconds();
             EXPECT_FALSE(regex.create(c.pattern, c.subject, false, true, global)) << c.pattern;
             // About 0.1 s on an idle machine; the bound leaves room for a busy one.
             EXPECT_LT(seconds_since(start), 1.0) << c.pattern;
@@ -318,7 +326,7 @@ TEST(RegexObjectTest, RunawayPatternGivesUpQuickly) {
 TEST(RegexObjectTest, MegabyteSubjectsStayLinear) {
     Text subject;
     for (int i = 0; i < 50'000; ++i) subject += "<td>中文 ab12</td>\r\n"_gbk;  // 1 MB
-    auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     RegexObject regex;
     ASSERT_TRUE(regex.create("<td>(.+?)</td>", subject));
     ASSERT_EQ(regex.match_count(), 50'000);
