@@ -21,9 +21,10 @@ install(FILES ${TOVMIRA_DIST_DIR}/tovmira.desktop
 install(FILES ${TOVMIRA_DIST_DIR}/tovmira.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The manual pages; tovmira-report's is one more line here when that program exists.
+# The manual pages of the window and of the command line.
 include(${PROJECT_SOURCE_DIR}/cmake/manual_pages.cmake)
 tovmira_manual_page(tovmira 1)
+tovmira_manual_page(tovmira-report 1)
 
 include(${PROJECT_SOURCE_DIR}/cmake/debian_docs.cmake)
 
