@@ -11,8 +11,7 @@
 
 #include "analysis/report_sentences.h"
 #include "analysis/report_text.h"
-#include "analysis/test_days.h"
-#include "text/codepage.h"
+#include "testing/details_reports.h"
 
 namespace tovmira {
 namespace {
@@ -21,32 +20,9 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
-// Two weeks of April 2020 from a fund's first day, Monday the 13th, with the given changes;
-// six months from 2020-06-01 hold them all.
-FundReport counted_report(const char* name, const std::array<double, 10>& changes) {
-    History history;
-    history.outcome = History::Outcome::counted;
-    history.fund_name = utf8_to_gbk(name);
-    const char* days[] = {"2020-04-13", "2020-04-14", "2020-04-15", "2020-04-16", "2020-04-17",
-                          "2020-04-20", "2020-04-21", "2020-04-22", "2020-04-23", "2020-04-24"};
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        history.records.push_back(record_of_change(test_day(days[i]), changes[i]));
-    return fund_report(Text("000001"), history, Period::six_months, test_day("2020-06-01"));
-}
-
-FundReport first_report() {
-    return counted_report("示例成长混合A", {0, 1.0, -0.5, 0.3, 2.0, -1.0, 0.5, 0.0, -0.2, 1.5});
-}
-
-FundReport second_report() {
-    return counted_report("示例价值股票B", {0, -2.0, 1.5, 1.0, -0.4, 0.8, -0.6, 2.2, 0.1, -1.1});
-}
-
-FundReport money_fund_report() {
-    History history;
-    history.outcome = History::Outcome::money_fund;
-    return fund_report(Text("000009"), history, Period::one_year, test_day("2020-06-01"));
-}
+using testing::first_details_report;
+using testing::money_fund_details_report;
+using testing::second_details_report;
 
 // Checks that the window shows `report`: its status, table and sentences, each cell with what
 // a screen reader says for it.
@@ -94,7 +70,7 @@ TEST(DetailsWindow, IsAToolWindowBesideTheMainWindow) {
     EXPECT_EQ(details->windowType(), Qt::Tool);
     EXPECT_EQ(details->windowModality(), Qt::NonModal);
     EXPECT_FALSE(details->isVisible());  // until the wiring shows it
-    details->show_report(first_report());
+    details->show_report(first_details_report());
     details->show();
     EXPECT_TRUE(details->isVisible());
     EXPECT_TRUE(main_window.isEnabled());
@@ -118,12 +94,12 @@ TEST(DetailsWindow, EachReportReplacesTheOneBefore) {
     EXPECT_EQ(window.table().columnCount(), 11);
     EXPECT_EQ(window.table().rowCount(), 0);
 
-    const FundReport first = first_report();
+    const FundReport first = first_details_report();
     window.show_report(first);
     expect_shows(window, first);
 
     // Without details: the status above an empty table, and no sentences.
-    const FundReport money_fund = money_fund_report();
+    const FundReport money_fund = money_fund_details_report();
     window.show_report(money_fund);
     EXPECT_EQ(utf8(window.status_label().text()), "货币基金没有涨跌可统计");
     EXPECT_EQ(window.table().rowCount(), 0);
@@ -134,7 +110,7 @@ TEST(DetailsWindow, EachReportReplacesTheOneBefore) {
         EXPECT_FALSE(window.sentence_label(i).isVisible());
     }
 
-    const FundReport second = second_report();
+    const FundReport second = second_details_report();
     window.show_report(first);
     window.show_report(second);
     expect_shows(window, second);
@@ -144,12 +120,12 @@ TEST(DetailsWindow, EachReportReplacesTheOneBefore) {
 
 TEST(DetailsWindow, CtrlCAndTheMenuCopyTheReportAsTabSeparatedText) {
     DetailsWindow window;
-    window.show_report(first_report());
+    window.show_report(first_details_report());
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const std::string first_tsv = report_tsv(first_report());
+    const std::string first_tsv = report_tsv(first_details_report());
 
     // Ctrl+C on the table, with a cell current, copies the whole report.
     window.table().setFocus();
@@ -169,7 +145,7 @@ TEST(DetailsWindow, CtrlCAndTheMenuCopyTheReportAsTabSeparatedText) {
     EXPECT_EQ(utf8(clipboard->text()), first_tsv);
 
     // The menu over the table and over the status line: one entry, "复制", for what is shown now.
-    window.show_report(money_fund_report());
+    window.show_report(money_fund_details_report());
     for (QWidget* target :
          {window.table().viewport(), static_cast<QWidget*>(&window.status_label())}) {
         clipboard->clear();
