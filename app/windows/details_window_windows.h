@@ -1,0 +1,75 @@
+// DetailsWindow on Win32: the details of one report beside the main window, in the system's own
+// controls scaled to the window's DPI: the status line, a report-mode ListView of the weekdays'
+// figures and the three sentences. Ctrl+C and the menu's "复制" copy the whole.
+//   DetailsWindow details(main_window.handle());  details.show_report(report);  details.show();
+#pragma once
+
+#include <array>
+
+#include <windows.h>
+
+#include "analysis/details_content.h"
+#include "analysis/fund_report.h"
+#include "app/windows/dpi_windows.h"
+#include "app/windows/handles_windows.h"
+
+namespace tovmira {
+
+class DetailsWindow {
+  public:
+    // Creates the window hidden, with the table's headers and nothing else until show_report.
+    // With `owner` (the main window) it opens to the owner's right, stays above it, goes with it
+    // and is not modal. Closing it hides it.
+    explicit DetailsWindow(HWND owner = nullptr);
+    ~DetailsWindow();
+    DetailsWindow(const DetailsWindow&) = delete;
+    DetailsWindow& operator=(const DetailsWindow&) = delete;
+
+    // Shows `report` in place of what was shown: its status line, and its table and sentences
+    // where it has details, else an empty table.
+    void show_report(const FundReport& report);
+    const DetailsContent& content() const { return content_; }
+
+    // Shows the window, with the focus in the table.
+    void show();
+
+    // Puts what is shown on the clipboard as tab-separated text (report_tsv) with the Windows
+    // line ends CR LF. False when the clipboard could not be had.
+    bool copy_report();
+
+    HWND handle() const { return window_.get(); }
+    HWND status_label() const { return status_label_; }
+    HWND table() const { return table_; }
+    // The sentences, 0 ... 2; empty without details.
+    HWND sentence_label(int index) const {
+        return sentence_labels_.at(static_cast<std::size_t>(index));
+    }
+    // The context menu, with its one entry "复制".
+    HMENU context_menu() const { return context_menu_.get(); }
+    // The DPI the window is laid out for: its monitor's, and a new one's after WM_DPICHANGED.
+    UINT dpi() const { return dpi_; }
+
+    // The command id of the menu entry "复制" (also what Ctrl+C runs).
+    static constexpr UINT copy_command = 40101;
+
+  private:
+    static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam,
+                                             LPARAM lparam);
+    LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+    void on_context_menu(LPARAM lparam);
+    // Places the controls, sizes the table's columns and gives everything the message font, all
+    // for `dpi`.
+    void lay_out(UINT dpi);
+
+    DetailsContent content_;
+    WindowHandle window_;
+    FontHandle font_;
+    MenuHandle context_menu_;
+    // Children: the window destroys them.
+    HWND status_label_ = nullptr;
+    HWND table_ = nullptr;
+    std::array<HWND, 3> sentence_labels_{};
+    UINT dpi_ = unscaled_dpi;
+};
+
+}  // namespace tovmira

@@ -1,0 +1,274 @@
+#include "app/windows/details_window_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/report_sentences.h"
+#include "analysis/report_text.h"
+#include "app/windows/wide_text_windows.h"
+#include "testing/details_reports.h"
+
+namespace tovmira {
+namespace {
+
+using testing::first_details_report;
+using testing::money_fund_details_report;
+using testing::second_details_report;
+
+std::wstring window_text(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring class_of(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring cell_text(HWND table, int row, int column) {
+    wchar_t text[128] = {};
+    ListView_GetItemText(table, row, column, text, 128);
+    return text;
+}
+
+std::wstring header_text(HWND table, int column) {
+    wchar_t text[64] = {};
+    LVCOLUMNW description{};
+    description.mask = LVCF_TEXT;
+    description.pszText = text;
+    description.cchTextMax = 64;
+    ListView_GetColumn(table, column, &description);
+    return text;
+}
+
+RECT place_in_parent(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring clipboard_text() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<no clipboard>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void clear_clipboard() {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+void dispatch_pending_messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// "\n" as "\r\n": the clipboard's text for report_tsv's.
+std::wstring windows_lines(const std::string& utf8) {
+    std::wstring text;
+    for (wchar_t c : utf8_to_wide(utf8)) {
+        if (c == L'\n') text += L'\r';
+        text += c;
+    }
+    return text;
+}
+
+// Checks that `window` shows `report`: its status, table and sentences.
+void expect_shows(const DetailsWindow& window, const FundReport& report) {
+    EXPECT_EQ(window_text(window.status_label()), utf8_to_wide(report.status));
+    ASSERT_TRUE(report.details);
+    const std::array<ReportRow, 6> table = report_table(*report.details);
+    ASSERT_EQ(ListView_GetItemCount(window.table()), 5);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 11; ++column)
+            EXPECT_EQ(
+                cell_text(window.table(), row, column),
+                utf8_to_wide(
+                    table[static_cast<std::size_t>(row) + 1][static_cast<std::size_t>(column)]))
+                << row << " " << column;
+    const std::array<std::string, 3> sentences = report_sentences(*report.details);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(window_text(window.sentence_label(i)),
+                  utf8_to_wide(sentences[static_cast<std::size_t>(i)]));
+}
+
+// A details window beside a stand-in for the main window.
+class Win32DetailsWindow : public ::testing::Test {
+  protected:
+    Win32DetailsWindow()
+        : owner_(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED | WS_CAPTION, 40, 40, 300,
+                                 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)),
+          window(owner_.get()) {
+        ShowWindow(owner_.get(), SW_SHOWNORMAL);
+        dispatch_pending_messages();
+    }
+    ~Win32DetailsWindow() override { dispatch_pending_messages(); }
+
+    WindowHandle owner_;
+    DetailsWindow window;
+};
+
+TEST_F(Win32DetailsWindow, IsAnOwnedWindowOfTheSystemsControls) {
+    HWND handle = window.handle();
+    EXPECT_EQ(window_text(handle), L"Tovmira - \u8be6\u7ec6\u5206\u6790");  // 详细分析
+    EXPECT_EQ(GetWindow(handle, GW_OWNER), owner_.get());
+    EXPECT_FALSE(IsWindowVisible(handle));  // until the wiring shows it
+    RECT owner_frame{}, frame{};
+    GetWindowRect(owner_.get(), &owner_frame);
+    GetWindowRect(handle, &frame);
+    EXPECT_EQ(frame.left, owner_frame.right + 8);  // beside it
+    EXPECT_EQ(frame.top, owner_frame.top);
+
+    EXPECT_EQ(class_of(window.table()), L"SysListView32");
+    EXPECT_EQ(GetWindowLongPtrW(window.table(), GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_EQ(class_of(window.status_label()), L"Static");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(class_of(window.sentence_label(i)), L"Static");
+        EXPECT_TRUE(GetWindowLongPtrW(window.sentence_label(i), GWL_STYLE) & SS_NOPREFIX);
+    }
+    // The headers stand before any report.
+    const std::array<ReportRow, 6> table = report_table(WeekdayReport{});
+    ASSERT_EQ(Header_GetItemCount(ListView_GetHeader(window.table())), 11);
+    for (int column = 0; column < 11; ++column)
+        EXPECT_EQ(header_text(window.table(), column),
+                  utf8_to_wide(table[0][static_cast<std::size_t>(column)]));
+    EXPECT_EQ(ListView_GetItemCount(window.table()), 0);
+
+    window.show_report(first_details_report());
+    window.show();
+    dispatch_pending_messages();
+    EXPECT_TRUE(IsWindowVisible(handle));
+    EXPECT_TRUE(IsWindowEnabled(owner_.get()));  // not modal
+    EXPECT_EQ(GetFocus(), window.table());
+    // The five weekdays and every column fit the table without scrolling.
+    RECT table_client{}, friday{};
+    GetClientRect(window.table(), &table_client);
+    ASSERT_TRUE(ListView_GetItemRect(window.table(), 4, &friday, LVIR_BOUNDS));
+    EXPECT_LE(friday.bottom, table_client.bottom);
+    EXPECT_LE(friday.right, table_client.right);
+
+    // Closing hides it; the window lives on for the next report.
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(handle));
+    EXPECT_EQ(window.handle(), handle);
+    // The owner's going takes it along; later reports do no harm.
+    owner_.reset();
+    EXPECT_EQ(window.handle(), nullptr);
+    window.show_report(second_details_report());
+    window.show();
+}
+
+TEST_F(Win32DetailsWindow, EachReportReplacesTheOneBefore) {
+    window.show();
+    const FundReport first = first_details_report();
+    window.show_report(first);
+    expect_shows(window, first);
+
+    // Without details: the status above an empty table, and no sentences.
+    window.show_report(money_fund_details_report());
+    EXPECT_EQ(window_text(window.status_label()), utf8_to_wide("货币基金没有涨跌可统计"));
+    EXPECT_EQ(ListView_GetItemCount(window.table()), 0);
+    EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(window.table())), 11);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window_text(window.sentence_label(i)), L"");
+
+    const FundReport second = second_details_report();
+    window.show_report(first);
+    window.show_report(second);
+    expect_shows(window, second);
+}
+
+TEST_F(Win32DetailsWindow, CtrlCAndTheMenuCopyTheReportWithWindowsLineEnds) {
+    window.show_report(first_details_report());
+    window.show();
+    dispatch_pending_messages();
+    const std::wstring first = windows_lines(report_tsv(first_details_report()));
+    ASSERT_NE(first.find(L"\r\n"), std::wstring::npos);
+
+    // Ctrl+C in the table, through the message loop.
+    clear_clipboard();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SetFocus(window.table());
+    PostMessageW(window.table(), WM_KEYDOWN, 'C', 1);
+    PostMessageW(window.table(), WM_KEYUP, 'C', 0xC0000001);
+    dispatch_pending_messages();
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(clipboard_text(), first);
+    // A plain C copies nothing.
+    clear_clipboard();
+    PostMessageW(window.table(), WM_KEYDOWN, 'C', 1);
+    dispatch_pending_messages();
+    EXPECT_EQ(clipboard_text(), L"");
+
+    // The menu's one entry, "复制", copies what is shown now.
+    window.show_report(money_fund_details_report());
+    wchar_t entry[32] = {};
+    EXPECT_EQ(GetMenuItemCount(window.context_menu()), 1);
+    GetMenuStringW(window.context_menu(), DetailsWindow::copy_command, entry, 32, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(entry), L"\u590d\u5236");  // 复制
+    SendMessageW(window.handle(), WM_COMMAND, DetailsWindow::copy_command, 0);
+    EXPECT_EQ(clipboard_text(), windows_lines("货币基金没有涨跌可统计\n"));
+
+    // The menu opened from the keyboard, its entry chosen with the keys the menu's loop reads.
+    clear_clipboard();
+    PostMessageW(window.table(), WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(window.table(), WM_KEYDOWN, VK_RETURN, 1);
+    SendMessageW(window.handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.table()), -1);
+    dispatch_pending_messages();
+    EXPECT_EQ(clipboard_text(), windows_lines("货币基金没有涨跌可统计\n"));
+}
+
+TEST_F(Win32DetailsWindow, FollowsTheDpiOfItsMonitor) {
+    window.show_report(first_details_report());
+    const UINT start = window.dpi();
+    auto font_height = [](HWND control) {
+        LOGFONTW description{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+                   sizeof description, &description);
+        return description.lfHeight;
+    };
+    const RECT table_before = place_in_parent(window.table());
+    const int column_before = ListView_GetColumnWidth(window.table(), 6);
+    const LONG font_before = font_height(window.table());
+
+    // Wine never sends WM_DPICHANGED; this is what the system sends on a move to a 200% monitor.
+    RECT frame{};
+    GetWindowRect(window.handle(), &frame);
+    frame.right = frame.left + 2 * (frame.right - frame.left);
+    frame.bottom = frame.top + 2 * (frame.bottom - frame.top);
+    const UINT doubled = 2 * start;
+    SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(doubled, doubled),
+                 reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(window.dpi(), doubled);
+    const RECT table_after = place_in_parent(window.table());
+    EXPECT_NEAR(table_after.left, 2 * table_before.left, 1);
+    EXPECT_NEAR(table_after.right - table_after.left, 2 * (table_before.right - table_before.left),
+                1);
+    EXPECT_NEAR(ListView_GetColumnWidth(window.table(), 6), 2 * column_before, 1);
+    EXPECT_NEAR(font_height(window.table()), 2 * font_before, 1);
+    EXPECT_EQ(font_height(window.sentence_label(2)), font_height(window.table()));
+    expect_shows(window, first_details_report());
+}
+
+}  // namespace
+}  // namespace tovmira
