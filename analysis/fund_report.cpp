@@ -36,11 +36,13 @@ FundReport fund_report(TextView fund_code, const History& history, Period period
     report.code = gbk_to_utf8(fund_code);
     report.name = gbk_to_utf8(history.fund_name);
     report.period = period;
+    report.period_first_day = period_first_day(period, query_day);
     PeriodCount count;
     count.period = period;
     if (history.outcome == History::Outcome::counted) {
         report.details = weekday_report(history.records, period, query_day);
         count = report.details->count;
+        report.trailing = trailing_shares(history.records);
     }
     report.status = gbk_to_utf8(final_status(history, count));
     LabelTexts labels(report.labels);

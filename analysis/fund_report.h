@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/trailing_shares.h"
 #include "analysis/weekday_report.h"
 #include "app/period.h"
 #include "history/read_history.h"
@@ -21,6 +22,11 @@ struct FundReport {
     std::string status;                    // the main window's status line for this period
     std::array<std::string, 10> labels;    // the ten shares: rises Monday to Friday, then falls
     std::optional<WeekdayReport> details;  // none unless the history was counted
+    // The period's first day (days since 1899-12-30); no_day for since_inception.
+    std::int32_t period_first_day = no_day;
+    // Each weekday's rise share over the trailing trading days of the whole kept history; none
+    // unless the history was counted.
+    std::optional<TrailingShares> trailing;
 };
 
 // The report of `history`, read for `fund_code` (GBK, as typed), over `period` for a query that
