@@ -3,11 +3,15 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <memory>
 #include <string_view>
+
+#include "analysis/share_chart.h"
+#include "analysis/trailing_chart.h"
 
 namespace tovmira {
 namespace {
@@ -70,13 +74,24 @@ DetailsWindow::DetailsWindow(QWidget* main_window)
     table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     layout->addWidget(table_);
 
+    // The charts side by side take the room the window gains.
+    auto* charts = std::make_unique<QHBoxLayout>().release();
+    share_chart_ =
+        std::make_unique<ChartWidget>(&rise_share_chart, QString::fromUtf8("图表_上涨比例"), this)
+            .release();
+    trailing_chart_ = std::make_unique<ChartWidget>(&trailing_share_chart,
+                                                    QString::fromUtf8("图表_随时间变化"), this)
+                          .release();
+    charts->addWidget(share_chart_, 2);
+    charts->addWidget(trailing_chart_, 3);
+    layout->addLayout(charts, 1);
+
     for (std::size_t i = 0; i < sentence_labels_.size(); ++i) {
         sentence_labels_[i] =
             text_label(this, QString::fromUtf8("标签_结论%1").arg(static_cast<int>(i) + 1));
         layout->addWidget(sentence_labels_[i]);
         sentence_labels_[i]->installEventFilter(this);
     }
-    layout->addStretch();
 
     copy_action_.setObjectName(QString::fromUtf8("操作_复制详细分析"));
     copy_action_.setShortcut(QKeySequence::Copy);
@@ -129,6 +144,8 @@ void DetailsWindow::show_report(const FundReport& report) {
         sentence_labels_[i]->setVisible(i < content_.sentences.size());
     }
     fit_table();
+    share_chart_->show_report(report);
+    trailing_chart_->show_report(report);
 }
 
 void DetailsWindow::fit_table() {

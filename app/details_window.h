@@ -1,5 +1,6 @@
 // DetailsWindow: the details of one report on Qt, a tool window beside the main window: the
-// weekdays' table, the three sentences under it, Ctrl+C and the menu's "复制" for the whole.
+// weekdays' table, the two charts and the three sentences under it, Ctrl+C and the menu's "复制"
+// for the whole.
 //   DetailsWindow details(&main_window);  details.show_report(report);  details.show();
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include "analysis/details_content.h"
 #include "analysis/fund_report.h"
+#include "app/chart_widget.h"
 
 namespace tovmira {
 
@@ -25,7 +27,7 @@ class DetailsWindow : public QWidget {
     ~DetailsWindow() override;
 
     // Shows `report` in place of what was shown: its status line, and its table and sentences
-    // where it has details, else an empty table.
+    // where it has details, else an empty table; the charts show it too.
     void show_report(const FundReport& report);
     const DetailsContent& content() const { return content_; }
 
@@ -41,6 +43,10 @@ class DetailsWindow : public QWidget {
     QLabel& sentence_label(int index) {
         return *sentence_labels_.at(static_cast<std::size_t>(index));
     }
+    // Under the table: the period's rise shares with their intervals, and how each weekday's
+    // share moved over the years.
+    ChartWidget& share_chart() { return *share_chart_; }
+    ChartWidget& trailing_chart() { return *trailing_chart_; }
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -55,6 +61,8 @@ class DetailsWindow : public QWidget {
     QLabel* status_label_ = nullptr;
     QTableWidget* table_ = nullptr;
     std::array<QLabel*, 3> sentence_labels_{};
+    ChartWidget* share_chart_ = nullptr;
+    ChartWidget* trailing_chart_ = nullptr;
 };
 
 }  // namespace tovmira

@@ -6,9 +6,13 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "analysis/chart_test_support.h"
+#include "analysis/report_numbers.h"
 #include "analysis/report_sentences.h"
 #include "analysis/report_text.h"
 #include "testing/details_reports.h"
@@ -21,6 +25,7 @@ std::string utf8(const QString& text) {
 }
 
 using testing::first_details_report;
+using testing::long_details_report;
 using testing::money_fund_details_report;
 using testing::second_details_report;
 
@@ -160,6 +165,128 @@ TEST(DetailsWindow, CtrlCAndTheMenuCopyTheReportAsTabSeparatedText) {
         window.context_menu().close();
         EXPECT_EQ(utf8(clipboard->text()), "货币基金没有涨跌可统计\n");
     }
+}
+
+// The colour at the middle of the first primitive of `part` for `series` in `chart`'s picture.
+QColor colour_at_part(ChartWidget& chart, ChartPart part, int series) {
+    const QImage shown = chart.grab().toImage();
+    const ChartPicture picture = chart.picture();
+    for (const ChartRect& bar : parts_of<ChartRect>(picture, part))
+        if (bar.series == series)
+            return shown.pixelColor(static_cast<int>(bar.left + bar.width / 2),
+                                    static_cast<int>(bar.top + bar.height / 2));
+    for (const ChartPolyline& line : parts_of<ChartPolyline>(picture, part))
+        if (line.series == series && line.points.size() > 2)
+            return shown.pixelColor(static_cast<int>(std::lround(line.points[1].x)),
+                                    static_cast<int>(std::lround(line.points[1].y)));
+    ADD_FAILURE() << "no part of series " << series;
+    return {};
+}
+
+TEST(DetailsWindow, ChartsUnderTheTableFollowTheReportAndTheSize) {
+    DetailsWindow window;
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ChartWidget& shares = window.share_chart();
+    ChartWidget& trailing = window.trailing_chart();
+    EXPECT_GT(shares.y(), window.table().geometry().bottom());
+    EXPECT_GT(trailing.x(), shares.geometry().right());
+    EXPECT_EQ(utf8(shares.objectName()), "图表_上涨比例");
+
+    // Each chart tells a screen reader its figures: Monday's share and interval, the lines'
+    // first and last values.
+    const FundReport report = long_details_report();
+    window.show_report(report);
+    const WeekdayFigures& monday = report.details->weekdays[0];
+    EXPECT_EQ(utf8(shares.accessibleName()), "上涨比例图（近一年）");
+    EXPECT_NE(utf8(shares.accessibleDescription())
+                  .find("周一 " + percent_text(monday.rise_share) + "（95% 区间 " +
+                        percent_text(monday.rise_share_interval->low) + " 至 " +
+                        percent_text(monday.rise_share_interval->high) + "）"),
+              std::string::npos)
+        << utf8(shares.accessibleDescription());
+    ASSERT_TRUE(report.trailing);
+    const std::string first_friday = percent_text(report.trailing->points.front().rise_share[4]);
+    const std::string last_friday = percent_text(report.trailing->points.back().rise_share[4]);
+    EXPECT_NE(utf8(trailing.accessibleDescription())
+                  .find("周五 从 " + first_friday + " 到 " + last_friday + "。"),
+              std::string::npos)
+        << utf8(trailing.accessibleDescription());
+
+    // What is laid out is painted: Wednesday's bar and Friday's line (drawn last, over the
+    // others) in their colours.
+    QApplication::processEvents();
+    EXPECT_EQ(colour_at_part(shares, ChartPart::bar, 2), QColor(0, 158, 115));
+    EXPECT_EQ(colour_at_part(trailing, ChartPart::series, 4), QColor(204, 121, 167));
+
+    // A larger window, larger charts laid out for their new size.
+    const QSize before = trailing.size();
+    window.resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_GT(trailing.width(), before.width());
+    EXPECT_GT(trailing.height(), before.height());
+    EXPECT_EQ(trailing.picture().width, trailing.width());
+    EXPECT_EQ(trailing.picture().height, trailing.height());
+    EXPECT_EQ(trailing.image().size(), trailing.size());
+
+    // Another report replaces the pictures: two weeks are too short for the lines.
+    window.show_report(money_fund_details_report());
+    EXPECT_EQ(utf8(shares.accessibleDescription()), "无数据");
+    window.show_report(first_details_report());
+    EXPECT_EQ(utf8(trailing.accessibleDescription()),
+              "历史不足 250 个交易日（只有 10 个），画不出随时间的变化");
+}
+
+TEST(DetailsWindow, AChartIsSavedAsPngAndCopiedAsAPicture) {
+    DetailsWindow window;
+    window.show_report(long_details_report());
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ChartWidget& chart = window.trailing_chart();
+
+    // Saved as PNG of the chart's size; where it cannot be written, nothing is.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("chart.png");
+    ASSERT_TRUE(chart.save_image(path));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "png");
+    const QImage saved = reader.read();
+    EXPECT_EQ(saved.size(), chart.size());
+    EXPECT_EQ(saved.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_FALSE(chart.save_image(folder.filePath("missing/chart.png")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("missing/chart.png")));
+
+    // Ctrl+C on the chart puts its picture on the clipboard, not the report's text; on the
+    // table it still copies the report.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    chart.setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = clipboard->image();
+    EXPECT_EQ(copied.size(), chart.size());
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    window.table().setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(utf8(clipboard->text()), report_tsv(long_details_report()));
+
+    // The menu offers both.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            chart.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&chart, &event);
+    ASSERT_TRUE(chart.context_menu().isVisible());
+    QStringList entries;
+    for (QAction* action : chart.context_menu().actions()) entries << action->text();
+    EXPECT_EQ(entries,
+              QStringList({QString::fromUtf8("复制图片"), QString::fromUtf8("保存图片…")}));
+    EXPECT_FALSE(window.context_menu().isVisible());
+    clipboard->clear();
+    chart.context_menu().actions().front()->trigger();
+    chart.context_menu().close();
+    EXPECT_EQ(clipboard->image().size(), chart.size());
 }
 
 }  // namespace
