@@ -167,20 +167,30 @@ TEST(DetailsWindow, CtrlCAndTheMenuCopyTheReportAsTabSeparatedText) {
     }
 }
 
-// The colour at the middle of the first primitive of `part` for `series` in `chart`'s picture.
-QColor colour_at_part(ChartWidget& chart, ChartPart part, int series) {
+// Whether `chart` shows `colour` (within the blending of an antialiased edge) next to the middle
+// of its first primitive of `part` for `series`: a bar's middle, a line's second segment's.
+bool shows_colour_at_part(ChartWidget& chart, ChartPart part, int series, QColor colour) {
     const QImage shown = chart.grab().toImage();
     const ChartPicture picture = chart.picture();
+    std::optional<ChartPoint> middle;
     for (const ChartRect& bar : parts_of<ChartRect>(picture, part))
-        if (bar.series == series)
-            return shown.pixelColor(static_cast<int>(bar.left + bar.width / 2),
-                                    static_cast<int>(bar.top + bar.height / 2));
+        if (!middle && bar.series == series)
+            middle = ChartPoint{bar.left + bar.width / 2, bar.top + bar.height / 2};
     for (const ChartPolyline& line : parts_of<ChartPolyline>(picture, part))
-        if (line.series == series && line.points.size() > 2)
-            return shown.pixelColor(static_cast<int>(std::lround(line.points[1].x)),
-                                    static_cast<int>(std::lround(line.points[1].y)));
-    ADD_FAILURE() << "no part of series " << series;
-    return {};
+        if (!middle && line.series == series && line.points.size() > 2)
+            middle = ChartPoint{(line.points[1].x + line.points[2].x) / 2,
+                                (line.points[1].y + line.points[2].y) / 2};
+    if (!middle) return false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor seen = shown.pixelColor(static_cast<int>(middle->x) + dx,
+                                                 static_cast<int>(middle->y) + dy);
+            if (std::abs(seen.red() - colour.red()) <= 24 &&
+                std::abs(seen.green() - colour.green()) <= 24 &&
+                std::abs(seen.blue() - colour.blue()) <= 24)
+                return true;
+        }
+    return false;
 }
 
 TEST(DetailsWindow, ChartsUnderTheTableFollowTheReportAndTheSize) {
@@ -217,8 +227,9 @@ TEST(DetailsWindow, ChartsUnderTheTableFollowTheReportAndTheSize) {
     // What is laid out is painted: Wednesday's bar and Friday's line (drawn last, over the
     // others) in their colours.
     QApplication::processEvents();
-    EXPECT_EQ(colour_at_part(shares, ChartPart::bar, 2), QColor(0, 158, 115));
-    EXPECT_EQ(colour_at_part(trailing, ChartPart::series, 4), QColor(204, 121, 167));
+    EXPECT_TRUE(shows_colour_at_part(shares, ChartPart::bar, 2, QColor(0, 158, 115)));
+    EXPECT_TRUE(shows_colour_at_part(trailing, ChartPart::series, 4, QColor(204, 121, 167)));
+    EXPECT_FALSE(shows_colour_at_part(trailing, ChartPart::series, 4, QColor(0, 114, 178)));
 
     // A larger window, larger charts laid out for their new size.
     const QSize before = trailing.size();
