@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "analysis/share_chart.h"
+#include "analysis/trailing_chart.h"
 #include "app/windows/clipboard_windows.h"
 #include "app/windows/wide_text_windows.h"
 
@@ -34,13 +36,20 @@ void register_window_class(WNDPROC procedure) {
 
 constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-// The layout in 96-DPI units: the client area, the status line, the table and under it one
-// sentence after another, each with room for two lines.
+// The layout in 96-DPI units: the client area, the status line, the table, the two charts side
+// by side under it and under them one sentence after another, each with room for two lines.
 constexpr int client_width = 820;
 constexpr int margin = 8;
 constexpr UnscaledRect status_place{margin, margin, client_width - 2 * margin, 20};
 constexpr UnscaledRect table_place{margin, 32, client_width - 2 * margin, 144};
-constexpr int first_sentence_top = 184;
+constexpr int charts_top = 184;
+constexpr int charts_height = 300;
+constexpr int share_chart_width = (client_width - 3 * margin) * 2 / 5;
+constexpr UnscaledRect share_chart_place{margin, charts_top, share_chart_width, charts_height};
+constexpr UnscaledRect trailing_chart_place{2 * margin + share_chart_width, charts_top,
+                                            client_width - 3 * margin - share_chart_width,
+                                            charts_height};
+constexpr int first_sentence_top = charts_top + charts_height + margin;
 constexpr int sentence_height = 36;
 constexpr int sentence_step = 40;
 constexpr int client_height = first_sentence_top + 3 * sentence_step;
@@ -105,6 +114,8 @@ DetailsWindow::DetailsWindow(HWND owner) {
                    WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                    WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(table_, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    share_chart_.emplace(window, &rise_share_chart);
+    trailing_chart_.emplace(window, &trailing_share_chart);
     for (HWND& label : sentence_labels_)
         label = make_child(window, L"STATIC", SS_LEFT | SS_NOPREFIX, 0);
 
@@ -142,6 +153,8 @@ void DetailsWindow::lay_out(UINT dpi) {
     dpi_ = dpi;
     place(status_label_, status_place, dpi);
     place(table_, table_place, dpi);
+    place(share_chart_->handle(), share_chart_place, dpi);
+    place(trailing_chart_->handle(), trailing_chart_place, dpi);
     for (std::size_t i = 0; i < sentence_labels_.size(); ++i)
         place(sentence_labels_[i], sentence_place(i), dpi);
     for (std::size_t column = 0; column < column_widths.size(); ++column)
@@ -150,6 +163,12 @@ void DetailsWindow::lay_out(UINT dpi) {
     // Without a message font for this DPI the controls keep the one they have.
     FontHandle font = message_font(dpi);
     if (!font) return;
+    // The charts write their texts at the message font's size for this DPI.
+    LOGFONTW chart_font{};
+    if (GetObjectW(font.get(), sizeof chart_font, &chart_font) != 0) {
+        share_chart_->set_font(chart_font);
+        trailing_chart_->set_font(chart_font);
+    }
     const WPARAM handle = reinterpret_cast<WPARAM>(font.get());
     // The table hands the font on to its header.
     for (HWND control : {status_label_, table_}) SendMessageW(control, WM_SETFONT, handle, TRUE);
@@ -187,6 +206,8 @@ void DetailsWindow::show_report(const FundReport& report) {
     for (std::size_t i = 0; i < sentence_labels_.size(); ++i)
         set_text(sentence_labels_[i],
                  i < content_.sentences.size() ? content_.sentences[i] : std::string());
+    share_chart_->show_report(report);
+    trailing_chart_->show_report(report);
 }
 
 void DetailsWindow::show() {

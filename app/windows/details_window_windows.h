@@ -1,15 +1,18 @@
 // DetailsWindow on Win32: the details of one report beside the main window, in the system's own
 // controls scaled to the window's DPI: the status line, a report-mode ListView of the weekdays'
-// figures and the three sentences. Ctrl+C and the menu's "复制" copy the whole.
+// figures, the two charts under it and the three sentences. Ctrl+C and the menu's "复制" copy
+// the whole.
 //   DetailsWindow details(main_window.handle());  details.show_report(report);  details.show();
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <windows.h>
 
 #include "analysis/details_content.h"
 #include "analysis/fund_report.h"
+#include "app/windows/chart_window_windows.h"
 #include "app/windows/dpi_windows.h"
 #include "app/windows/handles_windows.h"
 
@@ -44,6 +47,10 @@ class DetailsWindow {
     HWND sentence_label(int index) const {
         return sentence_labels_.at(static_cast<std::size_t>(index));
     }
+    // Under the table: the period's rise shares with their intervals, and how each weekday's
+    // share moved over the years.
+    const ChartWindow& share_chart() const { return *share_chart_; }
+    const ChartWindow& trailing_chart() const { return *trailing_chart_; }
     // The context menu, with its one entry "复制".
     HMENU context_menu() const { return context_menu_.get(); }
     // The DPI the window is laid out for: its monitor's, and a new one's after WM_DPICHANGED.
@@ -69,6 +76,8 @@ class DetailsWindow {
     HWND status_label_ = nullptr;
     HWND table_ = nullptr;
     std::array<HWND, 3> sentence_labels_{};
+    std::optional<ChartWindow> share_chart_;  // made with the window, which destroys theirs
+    std::optional<ChartWindow> trailing_chart_;
     UINT dpi_ = unscaled_dpi;
 };
 

@@ -5,9 +5,13 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "analysis/chart_test_support.h"
+#include "analysis/report_numbers.h"
 #include "analysis/report_sentences.h"
 #include "analysis/report_text.h"
 #include "app/windows/wide_text_windows.h"
@@ -17,6 +21,7 @@ namespace tovmira {
 namespace {
 
 using testing::first_details_report;
+using testing::long_details_report;
 using testing::money_fund_details_report;
 using testing::second_details_report;
 
@@ -250,6 +255,7 @@ TEST_F(Win32DetailsWindow, FollowsTheDpiOfItsMonitor) {
     const RECT table_before = place_in_parent(window.table());
     const int column_before = ListView_GetColumnWidth(window.table(), 6);
     const LONG font_before = font_height(window.table());
+    const RECT chart_before = place_in_parent(window.trailing_chart().handle());
 
     // Wine never sends WM_DPICHANGED; this is what the system sends on a move to a 200% monitor.
     RECT frame{};
@@ -266,8 +272,141 @@ TEST_F(Win32DetailsWindow, FollowsTheDpiOfItsMonitor) {
                 1);
     EXPECT_NEAR(ListView_GetColumnWidth(window.table(), 6), 2 * column_before, 1);
     EXPECT_NEAR(font_height(window.table()), 2 * font_before, 1);
+    // The charts grow with the rest, their texts with the font.
+    const RECT chart_after = place_in_parent(window.trailing_chart().handle());
+    EXPECT_NEAR(chart_after.right - chart_after.left, 2 * (chart_before.right - chart_before.left),
+                1);
+    EXPECT_EQ(window.trailing_chart().picture().width, chart_after.right - chart_after.left);
     EXPECT_EQ(font_height(window.sentence_label(2)), font_height(window.table()));
     expect_shows(window, first_details_report());
+}
+
+// The file's bytes, empty when it cannot be read.
+std::string file_bytes(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+SIZE client_size(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+TEST_F(Win32DetailsWindow, ChartsUnderTheTableShowTheReportAndNameIt) {
+    const FundReport report = long_details_report();
+    window.show_report(report);
+    window.show();
+    dispatch_pending_messages();
+    const ChartWindow& shares = window.share_chart();
+    const ChartWindow& trailing = window.trailing_chart();
+    EXPECT_EQ(class_of(shares.handle()), L"TovmiraChart");
+    EXPECT_EQ(GetParent(shares.handle()), window.handle());
+    EXPECT_TRUE(GetWindowLongPtrW(shares.handle(), GWL_STYLE) & WS_TABSTOP);
+    const RECT table = place_in_parent(window.table());
+    const RECT left = place_in_parent(shares.handle());
+    const RECT right = place_in_parent(trailing.handle());
+    EXPECT_GT(left.top, table.bottom);
+    EXPECT_GT(right.left, left.right);
+    EXPECT_GT(place_in_parent(window.sentence_label(0)).top, left.bottom);
+
+    // The window text names the chart; the description says each weekday's figures.
+    EXPECT_EQ(window_text(shares.handle()), utf8_to_wide("上涨比例图（近一年）"));
+    EXPECT_EQ(window_text(trailing.handle()), utf8_to_wide("上涨比例随时间变化图"));
+    const WeekdayFigures& monday = report.details->weekdays[0];
+    EXPECT_NE(shares.description().find("周一 " + percent_text(monday.rise_share) + "（95% 区间 " +
+                                        percent_text(monday.rise_share_interval->low) + " 至 " +
+                                        percent_text(monday.rise_share_interval->high) + "）"),
+              std::string::npos);
+    EXPECT_NE(trailing.description().find(
+                  "周五 从 " + percent_text(report.trailing->points.front().rise_share[4]) +
+                  " 到 " + percent_text(report.trailing->points.back().rise_share[4]) + "。"),
+              std::string::npos);
+
+    // Laid out for the chart's own size and painted there: Wednesday's bar in its colour.
+    EXPECT_EQ(shares.picture().width, client_size(shares.handle()).cx);
+    EXPECT_EQ(shares.picture().height, client_size(shares.handle()).cy);
+    const ChartBitmap image = shares.image();
+    ASSERT_TRUE(image.bitmap);
+    const std::vector<ChartRect> bars = parts_of<ChartRect>(shares.picture(), ChartPart::bar);
+    ASSERT_EQ(bars.size(), 5u);
+    const auto x = static_cast<std::size_t>(bars[2].left + bars[2].width / 2);
+    const auto y = static_cast<std::size_t>(bars[2].top + bars[2].height / 2);
+    const auto* pixel = static_cast<const unsigned char*>(image.pixels) +
+                        (y * static_cast<std::size_t>(image.width) + x) * 4;
+    EXPECT_EQ(RGB(pixel[2], pixel[1], pixel[0]), RGB(0, 158, 115));
+
+    // Another report, other pictures: two weeks are too short for the lines.
+    window.show_report(first_details_report());
+    EXPECT_EQ(trailing.description(), "历史不足 250 个交易日（只有 10 个），画不出随时间的变化");
+    window.show_report(money_fund_details_report());
+    EXPECT_EQ(shares.description(), "无数据");
+}
+
+TEST_F(Win32DetailsWindow, AChartIsSavedAsPngAndCopiedAsABitmap) {
+    window.show_report(long_details_report());
+    window.show();
+    dispatch_pending_messages();
+    const ChartWindow& chart = window.trailing_chart();
+    const SIZE size = client_size(chart.handle());
+
+    // Saved through GDI+ and read back: a PNG of the chart's size.
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+    const std::wstring path =
+        std::wstring(folder) + L"tovmira-chart-" + std::to_wstring(GetCurrentProcessId()) + L".png";
+    ASSERT_TRUE(chart.save_image(path));
+    const std::string png = file_bytes(path);
+    DeleteFileW(path.c_str());
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(big_endian(png, 16), static_cast<std::uint32_t>(size.cx));
+    EXPECT_EQ(big_endian(png, 20), static_cast<std::uint32_t>(size.cy));
+    // Where the file cannot be written, nothing is.
+    const std::wstring missing = std::wstring(folder) + L"tovmira-missing-folder\\chart.png";
+    EXPECT_FALSE(chart.save_image(missing));
+    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Ctrl+C on the chart: the clipboard holds the picture, as a DIB and as a bitmap.
+    clear_clipboard();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SetFocus(chart.handle());
+    PostMessageW(chart.handle(), WM_KEYDOWN, 'C', 1);
+    dispatch_pending_messages();
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    HANDLE dib = GetClipboardData(CF_DIB);
+    ASSERT_NE(dib, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    EXPECT_EQ(header->biWidth, size.cx);
+    EXPECT_EQ(std::abs(header->biHeight), size.cy);
+    GlobalUnlock(dib);
+    CloseClipboard();
+    EXPECT_EQ(clipboard_text(), L"");  // not the report's text
+
+    // The chart's menu: copy the picture, save it.
+    wchar_t entry[32] = {};
+    ASSERT_EQ(GetMenuItemCount(chart.context_menu()), 2);
+    GetMenuStringW(chart.context_menu(), ChartWindow::copy_command, entry, 32, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(entry), utf8_to_wide("复制图片"));
+    GetMenuStringW(chart.context_menu(), ChartWindow::save_command, entry, 32, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(entry), utf8_to_wide("保存图片…"));
+    clear_clipboard();
+    SendMessageW(chart.handle(), WM_COMMAND, ChartWindow::copy_command, 0);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
 }
 
 }  // namespace
