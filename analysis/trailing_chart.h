@@ -10,9 +10,10 @@
 namespace tovmira {
 
 // The chart of `report.trailing` laid out for `size`: time runs left to right from the oldest to
-// the newest day of the history, the value axis holds every point between round ticks. A report
-// without the trailing shares says "无数据"; a history shorter than the window says so instead
-// of drawing.
+// the newest day of the history, the value axis holds every point between round ticks, and the
+// period's first day is a dashed vertical line where it falls after the history's first day (a
+// period that holds the whole history has none). A report without the trailing shares says
+// "无数据"; a history shorter than the window says so instead of drawing.
 ChartPicture trailing_share_chart(const FundReport& report, ChartSize size);
 
 }  // namespace tovmira
