@@ -20,7 +20,8 @@ sys_days calendar_day(std::int32_t day) {
 
 // A fund's trading days from 2019-01-02 on, newest first as the pages give them: Monday to Friday
 // with a few holidays left out, one Saturday that the source listed, one record without a date,
-// one listing row marked both rise and fall, and flat days among the changes.
+// one listing row marked both rise and fall (in a history of more than 300 days), and flat days
+// among the changes.
 DayRecords generated_history(int trading_days) {
     std::mt19937 random(20);
     std::uniform_int_distribution<int> change(-3, 3);  // -0.3% ... +0.3%, zeros included
@@ -33,7 +34,7 @@ DayRecords generated_history(int trading_days) {
         if (day % 37 == 0) continue;  // a holiday
         records.push_back(record_of_change(day, change(random) / 10.0));
     }
-    records[300].rise = records[300].fall = true;
+    if (records.size() > 300) records[300].rise = records[300].fall = true;
     records.insert(records.begin() + 120, DayRecord{.day = no_day, .rise = true});
     std::ranges::reverse(records);
     return records;
