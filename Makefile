@@ -6,12 +6,12 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= 2
 CMAKE_ARGS ?=
 
-# Debian 12 packages: those the program needs to build and run, those the tests add, and those
-# the fuzz targets add.
+# Debian 12 packages: those the program needs to build and run, those the tests add (the JSON
+# library for history_bench's comparison), and those the fuzz targets add.
 PROGRAM_PACKAGES := cmake ninja-build g++ pkg-config \
                     qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
-                    nlohmann-json3-dev fonts-wqy-microhei
-TEST_PACKAGES    := libgtest-dev libgmock-dev libbenchmark-dev tinyproxy openssl
+                    fonts-wqy-microhei
+TEST_PACKAGES    := libgtest-dev libgmock-dev libbenchmark-dev tinyproxy openssl nlohmann-json3-dev
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 
 .PHONY: deps test-deps fuzz-deps configure build run test test-plain test-asan fuzz clean
@@ -109,7 +109,7 @@ screenshot: screenshot-deps
 # the window tests on a virtual display), and the NSIS installer build-windows/tovmira-setup.exe.
 WINDOWS_BUILD    ?= build-windows
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb \
-                    nlohmann-json3-dev fonts-wqy-microhei librsvg2-bin imagemagick
+                    fonts-wqy-microhei librsvg2-bin imagemagick
 
 .PHONY: windows-deps windows test-windows windows-installer
 

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "testing/recording_window.h"
 #include "app/startup.h"
 #include "history/sources.h"
+#include "testing/recording_window.h"
 
 namespace tovmira {
 namespace {
@@ -140,18 +140,19 @@ TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
 
 TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
     FakeFundService service(generate_history(130, 9));
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     MainWindow window{service.sources()};
     WindowSeams seams(window);
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(service.requested_pages(), (std::vector<int>{1, 1, 2, 3, 4}));
+    EXPECT_EQ(service.requested_pages(), (std::vector<int>{0, 1, 1, 2, 3, 4}));
     expect_labels_match(shown_labels(window), count_independently(service.history()));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "共 130 条净值记录");
 
     QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
-    EXPECT_EQ(service.request_count(), 10u);
+    EXPECT_EQ(service.request_count(), 12u);
     EXPECT_EQ(service.request_targets().back(),
               "/f10/F10DataApi.aspx?type=lsjz&code=110011&page=4&per=40");
 }
@@ -166,26 +167,24 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
         std::vector<testing::HistoryDay> history;
         int failed_page;      // 0: none
         int failed_requests;  // the first n requests fail
-        const char* target;   // the counting request's target
+        const char* target;   // the first request's target: the file's
         const char* status;
         bool all_dashes;
     } cases[] = {
         {"space and ampersand", " 000&1 ", generate_history(90, 2), 0, 0,
-         "/f10/F10DataApi.aspx?type=lsjz&code=%20000&1%20&page=1&per=40", "共 90 条净值记录",
-         false},
-        {"failed middle page", "000001", generate_history(120, 3), 2, 0,
-         "/f10/F10DataApi.aspx?type=lsjz&code=000001&page=1&per=40",
+         "/pingzhongdata/%20000&1%20.js", "示例成长混合A：共 90 条净值记录", false},
+        // The file fails, so the listing answers, but for its page 2.
+        {"failed middle page", "000001", generate_history(120, 3), 2, 1, "/pingzhongdata/000001.js",
          "共 80 条净值记录，1 页读取失败", false},
         {"unknown fund",
          "999999",
          {},
          0,
          0,
-         "/f10/F10DataApi.aspx?type=lsjz&code=999999&page=1&per=40",
+         "/pingzhongdata/999999.js",
          "没有找到该基金的净值记录",
          true},
-        {"every source fails", "", generate_history(50), 0, 3,
-         "/f10/F10DataApi.aspx?type=lsjz&code=&page=1&per=40",
+        {"every source fails", "", generate_history(50), 0, 3, "/pingzhongdata/.js",
          "查询失败：500 Internal Server Error", true},
     };
     for (const Case& c : cases) {
@@ -216,8 +215,9 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
 
 TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     FakeFundService service(generate_history(120, 4));
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     service.set_slow_delay(std::chrono::milliseconds(3000));
-    service.fail_request(3, PageFailure::slow);  // the first query's page 2
+    service.fail_request(4, PageFailure::slow);  // the first query's page 2
     MainWindow window{service.sources()};
     WindowSeams seams(window);
     window.show();
@@ -234,15 +234,16 @@ TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     // The waiting request gave up as soon as the newer query had finished: no 3 s wait.
     EXPECT_LT(elapsed.elapsed(), 2000);
     std::vector<std::string> targets = service.request_targets();
-    ASSERT_EQ(targets.size(), 3u + 4u);
-    for (std::size_t i = 3; i < targets.size(); ++i)
-        EXPECT_NE(targets[i].find("code=000002&"), std::string::npos) << targets[i];
+    ASSERT_EQ(targets.size(), 4u + 5u);
+    for (std::size_t i = 4; i < targets.size(); ++i)
+        EXPECT_NE(targets[i].find("000002"), std::string::npos) << targets[i];
     expect_labels_match(shown_labels(window), count_independently(service.history()));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "共 120 条净值记录");
 }
 
 TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     FakeFundService service(generate_history(200));
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     service.set_slow_delay(std::chrono::milliseconds(3000));
     service.fail_page(2, PageFailure::slow);
     MainWindow window{service.sources()};
@@ -256,7 +257,7 @@ TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     int exit_code = QApplication::exec();
     EXPECT_EQ(exit_code, 0);
     EXPECT_LT(elapsed.elapsed(), 2000);
-    EXPECT_EQ(service.requested_pages(), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(service.requested_pages(), (std::vector<int>{0, 1, 1, 2}));
     EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, ""));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "正在读取第 2/5 页");
 }
@@ -271,7 +272,7 @@ struct SlowLiveCase {
 };
 
 const SlowLiveCase slow_live_cases[] = {
-    {"during the file", false, 3, "正在读取净值历史"},
+    {"during the file", false, 1, "正在读取净值历史"},
     {"during a page of 20", true, 5, "正在读取第 2/3 页"},
 };
 
@@ -358,7 +359,8 @@ TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
     const ExpectedCounts year =
         count_independently(service.history(), std::chrono::year{2019} / 4 / 24);
     expect_labels_match(shown_labels(window), year);
-    EXPECT_EQ(status_of(window), "近一年 共 " + std::to_string(year.days) + " 条净值记录");
+    EXPECT_EQ(status_of(window),
+              "示例成长混合A：近一年 共 " + std::to_string(year.days) + " 条净值记录");
     const char* names[] = {"周一", "周二", "周三", "周四", "周五"};
     for (int day = 0; day < 10; ++day) {
         auto* label = find<QLabel>(window, result_label_names[day]);
@@ -375,7 +377,7 @@ TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
     // Back to 成立以来: the first result again.
     find<QRadioButton>(window, "单选框6")->click();
     EXPECT_EQ(shown_labels(window), whole);
-    EXPECT_EQ(status_of(window), "共 600 条净值记录");
+    EXPECT_EQ(status_of(window), "示例成长混合A：共 600 条净值记录");
     EXPECT_EQ(service.request_count(), requests);
 }
 
@@ -399,7 +401,7 @@ TEST(MainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_EQ(status_of(window), "共 90 条净值记录");
+    ASSERT_EQ(status_of(window), "示例成长混合A：共 90 条净值记录");
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     // Ctrl+C with the focus in the code box and nothing selected there copies the result.

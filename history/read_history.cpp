@@ -29,7 +29,8 @@ ByteSet fetch_bytes(TextView address, Text& status, TextView header_lines = {}) 
     http_fetch(address, {.method = 0,
                          .request_headers = header_lines,
                          .status_text = &status,
-                         .response_body = &body});
+                         .response_body = &body,
+                         .result_text = false});
     return body;
 }
 
@@ -121,15 +122,8 @@ History read_fund_pages(TextView address, TextView fund_code, HistoryProgress& p
 }  // namespace
 
 History read_history(const HistorySources& sources, TextView fund_code, HistoryProgress& progress) {
-    // 1. The listing, when its counting request answers as the listing.
+    // 1. The whole history in one file.
     Text status;
-    Text first_page = fetch_text(page_address(sources.listing_prefix, fund_code, 1), status);
-    if (!progress.may_continue()) return ended(History::Outcome::stopped);
-    if (answered_ok(status) && find_text(first_page, "pages:") >= 1)
-        return read_listing(sources.listing_prefix, fund_code, first_page, progress);
-    first_page = Text();
-
-    // 2. The whole history in one file.
     progress.reading_history_file();
     ByteSet script = fetch_bytes(trend_file_address(sources.trend_file_prefix, fund_code), status);
     if (!progress.may_continue()) return ended(History::Outcome::stopped);
@@ -145,6 +139,13 @@ History read_history(const HistorySources& sources, TextView fund_code, HistoryP
         }
     }
     script = ByteSet();
+
+    // 2. The listing, when its counting request answers as the listing.
+    Text first_page = fetch_text(page_address(sources.listing_prefix, fund_code, 1), status);
+    if (!progress.may_continue()) return ended(History::Outcome::stopped);
+    if (answered_ok(status) && find_text(first_page, "pages:") >= 1)
+        return read_listing(sources.listing_prefix, fund_code, first_page, progress);
+    first_page = Text();
 
     // 3. The pages of 20.
     return read_fund_pages(sources.fund_pages_address, fund_code, progress);

@@ -1,5 +1,5 @@
-// read_history: a fund's daily history from the first source that answers (the listing, the
-// one-file history, the pages of 20), one request after another through http_fetch.
+// read_history: a fund's daily history from the first source that answers (the one-file
+// history, the listing, the pages of 20), one request after another through http_fetch.
 //   History history = read_history(built_in_history_sources(), code, progress);
 #pragma once
 

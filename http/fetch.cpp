@@ -1,6 +1,7 @@
 #include "http/fetch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -195,7 +196,8 @@ class Exchange {
     void read_and_process() {
         ByteSet body = read_body();
         ByteSet header_block;
-        if (query_headers(header_block)) deliver(process_response(header_block, body), body);
+        if (query_headers(header_block))
+            deliver(process_response(header_block, body, options_.result_text), body);
         process_events();
     }
 
@@ -232,10 +234,13 @@ class Exchange {
         if (pieces.size() == 1 && pieces.front().size() == pieces.front().capacity()) {
             return std::move(pieces.front());
         }
-        ByteSet body;
-        body.reserve(total);
+        // Joined by memcpy: an insert into a ByteSet, whose allocator is not the standard one,
+        // copies byte by byte.
+        ByteSet body(total);
+        std::size_t joined = 0;
         for (ByteSet& piece : pieces) {
-            body.insert(body.end(), piece.begin(), piece.end());
+            if (!piece.empty()) std::memcpy(body.data() + joined, piece.data(), piece.size());
+            joined += piece.size();
             ByteSet().swap(piece);
         }
         return body;

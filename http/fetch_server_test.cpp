@@ -126,6 +126,18 @@ TEST(HttpFetchServerTest, WellFormedOddResponsesArriveWhole) {
 
 // The time limit counts silence, not the whole transfer: a body that keeps coming, a little at
 // a time, arrives whole even when it takes longer than the limit.
+TEST(HttpFetchServerTest, BodyWantedAsBytesOnlyLeavesTheResultEmpty) {
+    const std::string body = "<meta charset=utf-8>净值 and more";
+    RawHttpServer server(Reply::full(http_ok(body)));
+    Text status;
+    ByteSet bytes;
+    EXPECT_EQ(http_fetch(server.url("/"),
+                         {.status_text = &status, .response_body = &bytes, .result_text = false}),
+              "");
+    EXPECT_EQ(status, "200 OK");
+    EXPECT_EQ(as_string(bytes), body);
+}
+
 TEST(HttpFetchServerTest, SlowButSteadyBodyIsNotCutByTheLimit) {
     const std::string page = http_ok("0123456789");
     RawHttpServer server(Reply::trickle(page, 100ms, page.size() / 12));

@@ -139,16 +139,16 @@ TEST_F(WindowQuery, ClickShowsTheSharesAndTheFundsStatus) {
 // A request that waits on a silent server: a newer click, or closing the window, delivered by
 // the wait hook's pump, ends it at once instead of at the request's time limit.
 TEST_F(WindowQuery, NewerClickDuringAWaitEndsTheWaitingQuery) {
-    // Requests 1 and 2 are the listing and the address it redirects to, 3 the file.
-    service.fail_request(3, PageFailure::stall);
+    // Request 1 is the file, which the query asks first.
+    service.fail_request(1, PageFailure::stall);
     ActionLater click(std::chrono::milliseconds(300), [this] { type_and_click("000002"); });
     const Clock::time_point start = Clock::now();
     type_and_click("000001");
     EXPECT_LT(seconds_since(start), 5.0);
     const std::vector<std::string> targets = service.request_targets();
-    ASSERT_EQ(targets.size(), 6u);
-    EXPECT_EQ(targets[2], "/pingzhongdata/000001.js");
-    EXPECT_EQ(targets[5], "/pingzhongdata/000002.js");
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0], "/pingzhongdata/000001.js");
+    EXPECT_EQ(targets[1], "/pingzhongdata/000002.js");
     EXPECT_EQ(status(), "示例成长混合A：共 317 条净值记录");
     expect_shares_of(labels(), count_independently(service.history()));
     EXPECT_FALSE(runner.busy());
