@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <cfenv>
 
-#include "http/wait_hook.h"
 #include "text/events.h"
 
 namespace tovmira {
@@ -15,19 +14,14 @@ void prepare_floating_point() {
     std::fesetround(FE_TONEAREST);
 }
 
-WindowSeams::WindowSeams(MainWindow& window) {
+WindowSeams::WindowSeams(MainWindow&) {
     previous_dispatcher_ = set_event_dispatcher([] { QCoreApplication::processEvents(); });
     previous_message_box_ = set_message_box([](const Text& caption, const Text& text) {
         QMessageBox::critical(nullptr, to_qstring(caption), to_qstring(text));
     });
-    previous_wait_hook_ = set_wait_hook([&window] {
-        QCoreApplication::processEvents();
-        return window.query_runner().current_query_may_continue();
-    });
 }
 
 WindowSeams::~WindowSeams() {
-    set_wait_hook(std::move(previous_wait_hook_));
     set_event_dispatcher(std::move(previous_dispatcher_));
     set_message_box(std::move(previous_message_box_));
 }

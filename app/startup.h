@@ -1,5 +1,5 @@
-// Start-up of the program: the floating-point state and the seams through which the text and
-// HTTP libraries reach the window layer (event dispatch, fatal-error box, network wait hook).
+// Start-up of the program: the floating-point state and the seams through which the text library
+// reaches the window layer (event dispatch, fatal-error box).
 #pragma once
 
 #include <functional>
@@ -13,9 +13,8 @@ namespace tovmira {
 void prepare_floating_point();
 
 // Installs the seams for `window` while it lives and puts back the previous ones on destruction:
-// process_events runs Qt's processEvents; a fatal error shows a box captioned "错误"; a request
-// waiting on the network handles events and gives up once its query is superseded or the
-// window closes.
+// process_events runs Qt's processEvents (which a query's stop check also runs while a request
+// waits on the network); a fatal error shows a box captioned "错误".
 class WindowSeams {
   public:
     explicit WindowSeams(MainWindow& window);
@@ -26,7 +25,6 @@ class WindowSeams {
   private:
     std::function<void()> previous_dispatcher_;
     MessageBoxFunction previous_message_box_;
-    std::function<bool()> previous_wait_hook_;
 };
 
 }  // namespace tovmira

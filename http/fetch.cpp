@@ -185,8 +185,10 @@ class Exchange {
     bool send() {
         ByteSet body = text_to_bytes(options_.request_body);
         const DWORD length = static_cast<DWORD>(body.size());
+        // The request's context value is the stop check, which the layer asks while it waits.
         return api_.WinHttpSendRequest(request_.get(), nullptr, 0,
-                                       body.empty() ? nullptr : body.data(), length, length, 0);
+                                       body.empty() ? nullptr : body.data(), length, length,
+                                       reinterpret_cast<DWORD_PTR>(options_.stop));
     }
 
     bool receive() { return api_.WinHttpReceiveResponse(request_.get(), nullptr); }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "http/stop_check.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -30,6 +31,10 @@ struct FetchOptions {
     // Ours, after the eighteen: false when the body is only wanted as its bytes, in
     // response_body; the result is then the empty text and costs no copy of the body.
     bool result_text = true;
+    // Ours: asked, after the window has handled its events, about every 50 ms while the
+    // request waits on the network; false ends the exchange at once, as a broken connection
+    // would. Null: the request waits until it is answered or its time limit runs out.
+    StopCheck* stop = nullptr;
 };
 
 // The response body as text, decoded from the charset the page declares unless it is "gbk" or

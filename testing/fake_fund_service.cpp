@@ -3,12 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-// GCC 12 at -O3 (the Windows build's Release) sees an overlapping copy in the string
-// concatenations below that cannot overlap: a known false -Wrestrict of its string inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 namespace tovmira::testing {
 namespace {
 

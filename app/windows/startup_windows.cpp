@@ -6,7 +6,6 @@
 #include "app/query.h"
 #include "app/windows/error_box_windows.h"
 #include "app/windows/message_pump_windows.h"
-#include "http/wait_hook.h"
 #include "text/events.h"
 #include "text/fatal.h"
 
@@ -22,19 +21,12 @@ void prepare_floating_point() {
     _controlfp(_RC_NEAR, _MCW_RC);
 }
 
-WindowSeams::WindowSeams(MainWindow& window, const QueryRunner& query_runner) {
+WindowSeams::WindowSeams(MainWindow& window, const QueryRunner&) {
     previous_dispatcher_ = set_event_dispatcher([&window] { process_pending_messages(window); });
     previous_message_box_ = set_message_box(show_error_box);
-    // A click or a close met while pumping reaches the runner at once, so its answer already
-    // counts them.
-    previous_wait_hook_ = set_wait_hook([&window, &query_runner] {
-        process_pending_messages(window);
-        return query_runner.current_query_may_continue();
-    });
 }
 
 WindowSeams::~WindowSeams() {
-    set_wait_hook(std::move(previous_wait_hook_));
     set_event_dispatcher(std::move(previous_dispatcher_));
     set_message_box(std::move(previous_message_box_));
 }

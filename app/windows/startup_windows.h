@@ -1,5 +1,5 @@
 // Start-up of the Windows program: the floating-point state and the seams through which the text
-// and HTTP libraries reach the Win32 window (event dispatch, fatal-error box, network wait hook).
+// library reaches the Win32 window (event dispatch, fatal-error box).
 //   prepare_floating_point(); MainWindow window; ... WindowSeams seams(window, query_runner);
 #pragma once
 
@@ -16,10 +16,9 @@ class QueryRunner;
 void prepare_floating_point();
 
 // Installs the seams for `window` while it lives and puts back the previous ones on destruction:
-// process_events dispatches the queued messages (a quit stays queued); a fatal error shows a
-// MessageBoxW captioned "错误"; a request waiting on the network dispatches the queued messages
-// and gives up once `query_runner`'s query is superseded or the window closes. Both must outlive
-// the seams.
+// process_events dispatches the queued messages (a quit stays queued; a query's stop check runs
+// it while a request waits on the network); a fatal error shows a MessageBoxW captioned "错误".
+// Both must outlive the seams.
 class WindowSeams {
   public:
     WindowSeams(MainWindow& window, const QueryRunner& query_runner);
@@ -31,7 +30,6 @@ class WindowSeams {
     std::function<void()> previous_dispatcher_;
     // text/fatal.h's MessageBox, spelt out: that header and windows.h do not meet in one file.
     std::function<void(const Text&, const Text&)> previous_message_box_;
-    std::function<bool()> previous_wait_hook_;
 };
 
 }  // namespace tovmira

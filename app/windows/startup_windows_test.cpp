@@ -8,7 +8,6 @@
 
 #include "app/query.h"
 #include "app/windows/error_box_watch_windows_test.h"
-#include "http/wait_hook.h"
 #include "text/codepage.h"
 #include "text/events.h"
 #include "text/fatal.h"
@@ -47,28 +46,19 @@ TEST(WindowsStartup, FatalErrorShowsTheBoxCaptionedErrorAndExitsWithMinusOne) {
         ExitedWithFatalCode(), "error box as expected");
 }
 
-TEST(WindowsStartup, SeamsDispatchEventsAndHookTheWaitsWhileTheyLive) {
-    int dispatched = 0, hooked = 0;
+TEST(WindowsStartup, SeamsDispatchEventsWhileTheyLive) {
+    int dispatched = 0;
     auto previous = set_event_dispatcher([&dispatched] { ++dispatched; });
-    auto previous_hook = set_wait_hook([&hooked] {
-        ++hooked;
-        return false;
-    });
     {
         NoResults results;
         QueryRunner runner(results, HistorySources{});
         WindowSeams seams(shown_test_window(), runner);
         process_events();  // the window's pump now, not the counter
         EXPECT_EQ(dispatched, 0);
-        EXPECT_TRUE(run_wait_hook());  // no query runs: a wait goes on
-        EXPECT_EQ(hooked, 0);
     }
     process_events();
     EXPECT_EQ(dispatched, 1);
-    EXPECT_FALSE(run_wait_hook());
-    EXPECT_EQ(hooked, 1);
     set_event_dispatcher(std::move(previous));
-    set_wait_hook(std::move(previous_hook));
 }
 
 }  // namespace

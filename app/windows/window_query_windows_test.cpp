@@ -137,7 +137,7 @@ TEST_F(WindowQuery, ClickShowsTheSharesAndTheFundsStatus) {
 }
 
 // A request that waits on a silent server: a newer click, or closing the window, delivered by
-// the wait hook's pump, ends it at once instead of at the request's time limit.
+// the pump of the query's stop check, ends it at once instead of at the request's time limit.
 TEST_F(WindowQuery, NewerClickDuringAWaitEndsTheWaitingQuery) {
     // Request 1 is the file, which the query asks first.
     service.fail_request(1, PageFailure::stall);
