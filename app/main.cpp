@@ -2,14 +2,15 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/startup.h"
-#include "history/sources.h"
 
 int main(int argc, char** argv) {
     tovmira::prepare_floating_point();
     QApplication application(argc, argv);
-    tovmira::MainWindow window{tovmira::built_in_history_sources()};
-    tovmira::WindowSeams seams(window);
+    tovmira::QtMainWindow window;
+    tovmira::QtPlatform platform;
+    tovmira::Program program(window, platform);
     window.show();
     // Closing the window ends the loop with code 0, after any running query has stopped.
     return application.exec();

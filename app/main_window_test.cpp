@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/startup.h"
 #include "history/sources.h"
 #include "testing/recording_window.h"
+#include "testing/wired_qt_window.h"
 
 namespace tovmira {
 namespace {
@@ -31,13 +31,13 @@ QString name_of(const char* utf8) {
 }
 
 template <class Widget>
-Widget* find(MainWindow& window, std::string_view name) {
+Widget* find(QtMainWindow& window, std::string_view name) {
     auto* widget = qobject_cast<Widget*>(window.control(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-std::vector<std::string> shown_labels(MainWindow& window) {
+std::vector<std::string> shown_labels(QtMainWindow& window) {
     std::vector<std::string> shown;
     for (std::string_view name : result_label_names)
         shown.push_back(find<QLabel>(window, name)->text().toStdString());
@@ -53,8 +53,9 @@ void expect_labels_match(const std::vector<std::string>& labels, const ExpectedC
     }
 }
 
-TEST(MainWindow, StartsWithEveryControlInPlace) {
-    MainWindow window{built_in_history_sources()};
+TEST(QtMainWindow, StartsWithEveryControlInPlace) {
+    WiredQtWindow wired{built_in_history_sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     EXPECT_EQ(window.windowTitle(), "Tovmira");
     // The window carries the program's own icon, not the platform's default.
@@ -114,14 +115,15 @@ TEST(MainWindow, StartsWithEveryControlInPlace) {
     }
     auto* since_inception = find<QRadioButton>(window, "单选框6");
     EXPECT_TRUE(since_inception->isChecked());
-    EXPECT_EQ(window.query_runner().period(), Period::since_inception);
+    EXPECT_EQ(wired.program.period(), Period::since_inception);
     // One exclusive group: choosing another period clears "成立以来".
     find<QRadioButton>(window, "单选框2")->click();
     EXPECT_FALSE(since_inception->isChecked());
 }
 
-TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
-    MainWindow window{built_in_history_sources()};
+TEST(QtMainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
+    WiredQtWindow wired{built_in_history_sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
@@ -138,11 +140,11 @@ TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
     }
 }
 
-TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
+TEST(QtMainWindow, EnterAndClickRunTheQueryOverTheService) {
     FakeFundService service(generate_history(130, 9));
     service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
@@ -160,7 +162,7 @@ TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
 // What the window shows for a code typed with a space and an '&', a page that fails, a fund the
 // service does not know and a service whose every source fails: the code goes out as typed, and
 // the status line says what was and was not read.
-TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
+TEST(QtMainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
     struct Case {
         const char* name;
         const char* code;
@@ -192,8 +194,8 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
         if (c.failed_page != 0) service.fail_page(c.failed_page, PageFailure::server_error);
         for (int request = 1; request <= c.failed_requests; ++request)
             service.fail_request(request, PageFailure::server_error);
-        MainWindow window{service.sources()};
-        WindowSeams seams(window);
+        WiredQtWindow wired{service.sources()};
+        QtMainWindow& window = wired.window;
         window.show();
         find<QLineEdit>(window, fund_code_edit_name)->setText(QString::fromUtf8(c.code));
         QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
@@ -213,13 +215,13 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
     }
 }
 
-TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
+TEST(QtMainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     FakeFundService service(generate_history(120, 4));
     service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     service.set_slow_delay(std::chrono::milliseconds(3000));
     service.fail_request(4, PageFailure::slow);  // the first query's page 2
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     auto* button = find<QPushButton>(window, query_button_name);
@@ -241,13 +243,13 @@ TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "共 120 条净值记录");
 }
 
-TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
+TEST(QtMainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     FakeFundService service(generate_history(200));
     service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     service.set_slow_delay(std::chrono::milliseconds(3000));
     service.fail_page(2, PageFailure::slow);
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* button = find<QPushButton>(window, query_button_name);
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -284,12 +286,12 @@ void slow_down(FakeFundService& service, const SlowLiveCase& c) {
     service.fail_request(c.slow_request, PageFailure::slow);
 }
 
-TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
+TEST(QtMainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
     for (const SlowLiveCase& c : slow_live_cases) {
         FakeFundService service(generate_history(50, 6));
         slow_down(service, c);
-        MainWindow window{service.sources()};
-        WindowSeams seams(window);
+        WiredQtWindow wired{service.sources()};
+        QtMainWindow& window = wired.window;
         window.show();
         auto* edit = find<QLineEdit>(window, fund_code_edit_name);
         auto* button = find<QPushButton>(window, query_button_name);
@@ -314,12 +316,12 @@ TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
     }
 }
 
-TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
+TEST(QtMainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
     for (const SlowLiveCase& c : slow_live_cases) {
         FakeFundService service(generate_history(50, 6));
         slow_down(service, c);
-        MainWindow window{service.sources()};
-        WindowSeams seams(window);
+        WiredQtWindow wired{service.sources()};
+        QtMainWindow& window = wired.window;
         window.show();
         auto* button = find<QPushButton>(window, query_button_name);
         QTimer::singleShot(0, button, [button] { button->click(); });
@@ -328,7 +330,7 @@ TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
         elapsed.start();
         EXPECT_EQ(QApplication::exec(), 0) << c.name;
         EXPECT_LT(elapsed.elapsed(), 2000) << c.name;
-        EXPECT_FALSE(window.query_runner().busy());
+        EXPECT_FALSE(wired.program.busy());
         EXPECT_EQ(service.request_count(), static_cast<std::size_t>(c.slow_request)) << c.name;
         EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, "")) << c.name;
         EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), c.status)
@@ -339,14 +341,14 @@ TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
 // The last day of generate_history's days, as days since 1899-12-30.
 constexpr std::int32_t history_end_day = 43945;  // 2020-04-24
 
-std::string status_of(MainWindow& window) {
+std::string status_of(QtMainWindow& window) {
     return find<QLabel>(window, status_label_name)->text().toStdString();
 }
 
-TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
+TEST(QtMainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
     FakeFundService service(generate_history(600, 3));  // back to 2018-01
-    MainWindow window{service.sources(), [] { return history_end_day; }};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources(), [] { return history_end_day; }};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
@@ -382,7 +384,7 @@ TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
 }
 
 // The table the clipboard should hold for what the window shows now.
-std::string shown_table(MainWindow& window) {
+std::string shown_table(QtMainWindow& window) {
     std::vector<std::string> labels = shown_labels(window);
     std::string table = "\t周一\t周二\t周三\t周四\t周五\n涨";
     for (int day = 0; day < 5; ++day) table += "\t" + labels[day];
@@ -391,10 +393,10 @@ std::string shown_table(MainWindow& window) {
     return table + "\n" + status_of(window) + "\n";
 }
 
-TEST(MainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
+TEST(QtMainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
     FakeFundService service(generate_history(90, 2));
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));

@@ -17,12 +17,12 @@
 
 #include "app/main_window.h"
 #include "app/query.h"
-#include "app/startup.h"
 #include "app/weekday_tally.h"
 #include "history/listing.h"
 #include "history/sources.h"
 #include "testing/raw_http_server.h"
 #include "testing/recording_window.h"
+#include "testing/wired_qt_window.h"
 #include "text/array.h"
 #include "text/codepage.h"
 
@@ -309,8 +309,8 @@ TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses)
         if (asks_for_the_file(request)) return not_found();
         return Reply{.bytes = response_with_length(body, listing_headers)};
     });
-    MainWindow window{sources_on(server)};
-    WindowSeams seams(window);
+    WiredQtWindow wired{sources_on(server)};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* button = qobject_cast<QPushButton*>(window.control(query_button_name));
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -319,7 +319,7 @@ TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses)
     elapsed.start();
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_LT(elapsed.elapsed(), 2000);
-    EXPECT_FALSE(window.query_runner().busy());
+    EXPECT_FALSE(wired.program.busy());
 
     // After the file, each page was a real request, in order, none skipped: 1 (the count), then
     // 1, 2, ..., n.
@@ -354,8 +354,8 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
                      .piece = "<td>x</td>",
                      .piece_delay = piece_delay};
     });
-    MainWindow window{sources_on(server)};
-    WindowSeams seams(window);
+    WiredQtWindow wired{sources_on(server)};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* button = qobject_cast<QPushButton*>(window.control(query_button_name));
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -364,7 +364,7 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
     elapsed.start();
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_LT(elapsed.elapsed(), 1500);
-    EXPECT_FALSE(window.query_runner().busy());
+    EXPECT_FALSE(wired.program.busy());
     std::vector<int> pages;
     for (const std::string& target : server.targets()) pages.push_back(page_of_target(target));
     EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 2}));  // 0: the file
