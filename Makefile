@@ -6,8 +6,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= 2
 CMAKE_ARGS ?=
 
-# Debian 12 packages: those the program needs to build and run, those the tests add, and those
-# the fuzz targets add.
+# Debian 12 packages: those the program needs to build and run (the JSON library writes
+# tovmira-report's JSON), those the tests add, and those the fuzz targets add.
 PROGRAM_PACKAGES := cmake ninja-build g++ pkg-config \
                     qt6-base-dev qt6-qpa-plugins libcurl4-openssl-dev libpcre2-dev \
                     nlohmann-json3-dev libboost-dev fonts-wqy-microhei

@@ -15,6 +15,7 @@ namespace {
 class LabelTexts final : public QueryWindow {
   public:
     explicit LabelTexts(std::array<std::string, 10>& labels) : labels_(labels) {}
+    void report_to(WindowEvents*) override {}
     Text control_text(std::string_view) const override { return {}; }
     void set_control_text(std::string_view name, TextView text) override {
         const auto* found = std::ranges::find(result_label_names, name);

@@ -8,6 +8,7 @@
 #include "analysis/report_json.h"
 #include "analysis/report_text.h"
 #include "history/read_history.h"
+#include "http/stop_check.h"
 #include "text/codepage.h"
 
 namespace tovmira {
@@ -23,12 +24,11 @@ std::optional<ReportFormat> format_of(std::string_view name) {
     return std::nullopt;
 }
 
-// A read with nobody to show its progress to, which always goes on.
+// A read with nobody to show its progress to.
 class SilentProgress final : public HistoryProgress {
   public:
     void reading_history_file() override {}
     void reading_page(int, int) override {}
-    bool may_continue() override { return true; }
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ int run_report_command(std::span<const std::string_view> arguments, const Histor
     const ReportCommand& command = std::get<ReportCommand>(parsed);
     const Text code = utf8_to_gbk(command.code);
     SilentProgress progress;
-    const History history = read_history(sources, code, progress);
+    const History history = read_history(sources, code, progress, never_stop());
     const FundReport report = fund_report(code, history, command.period, today);
     switch (command.format) {
         case ReportFormat::text:

@@ -4,8 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/startup.h"
-#include "history/sources.h"
 
 int main(int argc, char** argv) {
     // --help and --version answer without a display, so they are read before QApplication.
@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     }
     tovmira::prepare_floating_point();
     QApplication application(argc, argv);
-    tovmira::MainWindow window{tovmira::built_in_history_sources()};
-    tovmira::WindowSeams seams(window);
+    tovmira::QtMainWindow window;
+    tovmira::QtPlatform platform;
+    tovmira::Program program(window, platform);
     window.show();
     // Closing the window ends the loop with code 0, after any running query has stopped.
     return application.exec();

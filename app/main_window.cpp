@@ -75,10 +75,8 @@ Text from_qstring(const QString& text) {
     return wide_to_ansi(wide);
 }
 
-MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
-    : period_group_(this),
-      copy_action_(QString::fromUtf8("复制结果"), this),
-      query_runner_(*this, std::move(sources), std::move(today)) {
+QtMainWindow::QtMainWindow()
+    : period_group_(this), copy_action_(QString::fromUtf8("复制结果"), this) {
     setWindowTitle(utf8_qstring(window_caption));
     load_window_resources();
     setWindowIcon(QIcon(":/tovmira.png"));
@@ -98,10 +96,14 @@ MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
 
     auto* edit = qobject_cast<QLineEdit*>(control(fund_code_edit_name));
     auto* button = qobject_cast<QPushButton*>(control(query_button_name));
-    connect(button, &QPushButton::clicked, this, [this] { query_runner_.on_query_clicked(); });
-    connect(edit, &QLineEdit::returnPressed, this, [this] { query_runner_.on_query_clicked(); });
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (events_) events_->query_clicked();
+    });
+    connect(edit, &QLineEdit::returnPressed, this, [this] {
+        if (events_) events_->query_clicked();
+    });
     connect(&period_group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked) query_runner_.on_period_chosen(static_cast<Period>(id));
+        if (checked && events_) events_->period_chosen(static_cast<Period>(id));
     });
 
     copy_action_.setObjectName(QString::fromUtf8("操作_复制结果"));
@@ -126,18 +128,17 @@ MainWindow::MainWindow(HistorySources sources, QueryRunner::DayClock today)
     edit->setFocus();
 }
 
-MainWindow::~MainWindow() {
-    query_runner_.close();
+QtMainWindow::~QtMainWindow() {
     // The controls go before the window's base: no event of theirs may reach it on the way.
     code_edit_->removeEventFilter(this);
 }
 
-QWidget* MainWindow::control(std::string_view name) const {
+QWidget* QtMainWindow::control(std::string_view name) const {
     auto found = controls_by_name_.find(name);
     return found == controls_by_name_.end() ? nullptr : found->second;
 }
 
-Text MainWindow::control_text(std::string_view name) const {
+Text QtMainWindow::control_text(std::string_view name) const {
     QWidget* widget = control(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return from_qstring(edit->text());
     if (auto* label = qobject_cast<QLabel*>(widget)) return from_qstring(label->text());
@@ -145,14 +146,14 @@ Text MainWindow::control_text(std::string_view name) const {
     return Text();
 }
 
-void MainWindow::set_control_text(std::string_view name, TextView text) {
+void QtMainWindow::set_control_text(std::string_view name, TextView text) {
     QWidget* widget = control(name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(to_qstring(text));
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(to_qstring(text));
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(to_qstring(text));
 }
 
-void MainWindow::set_control_description(std::string_view name, TextView text) {
+void QtMainWindow::set_control_description(std::string_view name, TextView text) {
     QWidget* widget = control(name);
     if (widget == nullptr) return;
     const QString description = to_qstring(text);
@@ -160,11 +161,11 @@ void MainWindow::set_control_description(std::string_view name, TextView text) {
     widget->setAccessibleDescription(description);
 }
 
-void MainWindow::copy_result() {
+void QtMainWindow::copy_result() {
     QGuiApplication::clipboard()->setText(to_qstring(result_table_text(*this)));
 }
 
-void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {
     // The grid's labels pass the event on to the window, which offers the copy over the grid only.
     if (!result_grid_.contains(event->pos())) {
         event->ignore();
@@ -174,7 +175,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The code box claims Ctrl+C for its own selection; with nothing selected it leaves the keys
     // to the window, which copies the result.
     if (watched == code_edit_ && event->type() == QEvent::ShortcutOverride &&
@@ -186,9 +187,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void QtMainWindow::closeEvent(QCloseEvent* event) {
     // A running query stops at its next event point; the window itself lives on until main ends.
-    query_runner_.close();
+    if (events_) events_->window_closing();
     event->accept();
 }
 

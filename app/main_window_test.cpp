@@ -17,9 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/startup.h"
 #include "history/sources.h"
 #include "testing/recording_window.h"
+#include "testing/wired_qt_window.h"
 
 namespace tovmira {
 namespace {
@@ -33,13 +33,13 @@ QString name_of(const char* utf8) {
 }
 
 template <class Widget>
-Widget* find(MainWindow& window, std::string_view name) {
+Widget* find(QtMainWindow& window, std::string_view name) {
     auto* widget = qobject_cast<Widget*>(window.control(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-std::vector<std::string> shown_labels(MainWindow& window) {
+std::vector<std::string> shown_labels(QtMainWindow& window) {
     std::vector<std::string> shown;
     for (std::string_view name : result_label_names)
         shown.push_back(find<QLabel>(window, name)->text().toStdString());
@@ -55,8 +55,9 @@ void expect_labels_match(const std::vector<std::string>& labels, const ExpectedC
     }
 }
 
-TEST(MainWindow, StartsWithEveryControlInPlace) {
-    MainWindow window{built_in_history_sources()};
+TEST(QtMainWindow, StartsWithEveryControlInPlace) {
+    WiredQtWindow wired{built_in_history_sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     EXPECT_EQ(window.windowTitle(), "Tovmira");
     // The window carries the program's own icon, not the platform's default.
@@ -116,14 +117,15 @@ TEST(MainWindow, StartsWithEveryControlInPlace) {
     }
     auto* since_inception = find<QRadioButton>(window, "单选框6");
     EXPECT_TRUE(since_inception->isChecked());
-    EXPECT_EQ(window.query_runner().period(), Period::since_inception);
+    EXPECT_EQ(wired.program.period(), Period::since_inception);
     // One exclusive group: choosing another period clears "成立以来".
     find<QRadioButton>(window, "单选框2")->click();
     EXPECT_FALSE(since_inception->isChecked());
 }
 
-TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
-    MainWindow window{built_in_history_sources()};
+TEST(QtMainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
+    WiredQtWindow wired{built_in_history_sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
@@ -140,33 +142,34 @@ TEST(MainWindow, KeyboardStartsInTheCodeBoxAndTabsToButtonThenPeriods) {
     }
 }
 
-TEST(MainWindow, EnterAndClickRunTheQueryOverTheService) {
+TEST(QtMainWindow, EnterAndClickRunTheQueryOverTheService) {
     FakeFundService service(generate_history(130, 9));
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(service.requested_pages(), (std::vector<int>{1, 1, 2, 3, 4}));
+    EXPECT_EQ(service.requested_pages(), (std::vector<int>{0, 1, 1, 2, 3, 4}));
     expect_labels_match(shown_labels(window), count_independently(service.history()));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "共 130 条净值记录");
 
     QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
-    EXPECT_EQ(service.request_count(), 10u);
+    EXPECT_EQ(service.request_count(), 12u);
     EXPECT_EQ(service.request_targets().back(),
               "/f10/F10DataApi.aspx?type=lsjz&code=110011&page=4&per=40");
 }
 
 // Pages of 20 that claim two billion records for a fund of 147: the window shows the fund's
 // history once the 8 real pages and the empty one after them are read.
-TEST(MainWindow, AWrongRecordCountEndsAtThePageThatListsNothing) {
+TEST(QtMainWindow, AWrongRecordCountEndsAtThePageThatListsNothing) {
     FakeFundService service(generate_history(147, 21));
     service.set_listing_gone(true);
     service.fail_source(testing::Source::trend_file, PageFailure::not_found);
     service.set_claimed_total_count(2'000'000'000);
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     find<QLineEdit>(window, fund_code_edit_name)->setText("000001");
     QElapsedTimer timer;
@@ -182,33 +185,31 @@ TEST(MainWindow, AWrongRecordCountEndsAtThePageThatListsNothing) {
 // What the window shows for a code typed with a space and an '&', a page that fails, a fund the
 // service does not know and a service whose every source fails: the code goes out as typed, and
 // the status line says what was and was not read.
-TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
+TEST(QtMainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
     struct Case {
         const char* name;
         const char* code;
         std::vector<testing::HistoryDay> history;
         int failed_page;      // 0: none
         int failed_requests;  // the first n requests fail
-        const char* target;   // the counting request's target
+        const char* target;   // the first request's target: the file's
         const char* status;
         bool all_dashes;
     } cases[] = {
         {"space and ampersand", " 000&1 ", generate_history(90, 2), 0, 0,
-         "/f10/F10DataApi.aspx?type=lsjz&code=%20000&1%20&page=1&per=40", "共 90 条净值记录",
-         false},
-        {"failed middle page", "000001", generate_history(120, 3), 2, 0,
-         "/f10/F10DataApi.aspx?type=lsjz&code=000001&page=1&per=40",
+         "/pingzhongdata/%20000&1%20.js", "示例成长混合A：共 90 条净值记录", false},
+        // The file fails, so the listing answers, but for its page 2.
+        {"failed middle page", "000001", generate_history(120, 3), 2, 1, "/pingzhongdata/000001.js",
          "共 80 条净值记录，1 页读取失败", false},
         {"unknown fund",
          "999999",
          {},
          0,
          0,
-         "/f10/F10DataApi.aspx?type=lsjz&code=999999&page=1&per=40",
+         "/pingzhongdata/999999.js",
          "没有找到该基金的净值记录",
          true},
-        {"every source fails", "", generate_history(50), 0, 3,
-         "/f10/F10DataApi.aspx?type=lsjz&code=&page=1&per=40",
+        {"every source fails", "", generate_history(50), 0, 3, "/pingzhongdata/.js",
          "查询失败：500 Internal Server Error", true},
     };
     for (const Case& c : cases) {
@@ -216,8 +217,8 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
         if (c.failed_page != 0) service.fail_page(c.failed_page, PageFailure::server_error);
         for (int request = 1; request <= c.failed_requests; ++request)
             service.fail_request(request, PageFailure::server_error);
-        MainWindow window{service.sources()};
-        WindowSeams seams(window);
+        WiredQtWindow wired{service.sources()};
+        QtMainWindow& window = wired.window;
         window.show();
         find<QLineEdit>(window, fund_code_edit_name)->setText(QString::fromUtf8(c.code));
         QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
@@ -237,12 +238,13 @@ TEST(MainWindow, ShowsWhatTheQueryReadAndWhatFailed) {
     }
 }
 
-TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
+TEST(QtMainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     FakeFundService service(generate_history(120, 4));
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     service.set_slow_delay(std::chrono::milliseconds(3000));
-    service.fail_request(3, PageFailure::slow);  // the first query's page 2
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    service.fail_request(4, PageFailure::slow);  // the first query's page 2
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     auto* button = find<QPushButton>(window, query_button_name);
@@ -257,19 +259,20 @@ TEST(MainWindow, SecondClickDuringASlowPageWinsAtOnce) {
     // The waiting request gave up as soon as the newer query had finished: no 3 s wait.
     EXPECT_LT(elapsed.elapsed(), 2000);
     std::vector<std::string> targets = service.request_targets();
-    ASSERT_EQ(targets.size(), 3u + 4u);
-    for (std::size_t i = 3; i < targets.size(); ++i)
-        EXPECT_NE(targets[i].find("code=000002&"), std::string::npos) << targets[i];
+    ASSERT_EQ(targets.size(), 4u + 5u);
+    for (std::size_t i = 4; i < targets.size(); ++i)
+        EXPECT_NE(targets[i].find("000002"), std::string::npos) << targets[i];
     expect_labels_match(shown_labels(window), count_independently(service.history()));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "共 120 条净值记录");
 }
 
-TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
+TEST(QtMainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     FakeFundService service(generate_history(200));
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);  // to the listing
     service.set_slow_delay(std::chrono::milliseconds(3000));
     service.fail_page(2, PageFailure::slow);
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* button = find<QPushButton>(window, query_button_name);
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -279,7 +282,7 @@ TEST(MainWindow, ClosingDuringAQueryStopsItAndEndsTheLoopWithZero) {
     int exit_code = QApplication::exec();
     EXPECT_EQ(exit_code, 0);
     EXPECT_LT(elapsed.elapsed(), 2000);
-    EXPECT_EQ(service.requested_pages(), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(service.requested_pages(), (std::vector<int>{0, 1, 1, 2}));
     EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, ""));
     EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), "正在读取第 2/5 页");
 }
@@ -294,7 +297,7 @@ struct SlowLiveCase {
 };
 
 const SlowLiveCase slow_live_cases[] = {
-    {"during the file", false, 3, "正在读取净值历史"},
+    {"during the file", false, 1, "正在读取净值历史"},
     {"during a page of 20", true, 5, "正在读取第 2/3 页"},
 };
 
@@ -306,12 +309,12 @@ void slow_down(FakeFundService& service, const SlowLiveCase& c) {
     service.fail_request(c.slow_request, PageFailure::slow);
 }
 
-TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
+TEST(QtMainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
     for (const SlowLiveCase& c : slow_live_cases) {
         FakeFundService service(generate_history(50, 6));
         slow_down(service, c);
-        MainWindow window{service.sources()};
-        WindowSeams seams(window);
+        WiredQtWindow wired{service.sources()};
+        QtMainWindow& window = wired.window;
         window.show();
         auto* edit = find<QLineEdit>(window, fund_code_edit_name);
         auto* button = find<QPushButton>(window, query_button_name);
@@ -336,12 +339,12 @@ TEST(MainWindow, SecondClickDuringASlowLiveSourceWinsAtOnce) {
     }
 }
 
-TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
+TEST(QtMainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
     for (const SlowLiveCase& c : slow_live_cases) {
         FakeFundService service(generate_history(50, 6));
         slow_down(service, c);
-        MainWindow window{service.sources()};
-        WindowSeams seams(window);
+        WiredQtWindow wired{service.sources()};
+        QtMainWindow& window = wired.window;
         window.show();
         auto* button = find<QPushButton>(window, query_button_name);
         QTimer::singleShot(0, button, [button] { button->click(); });
@@ -350,7 +353,7 @@ TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
         elapsed.start();
         EXPECT_EQ(QApplication::exec(), 0) << c.name;
         EXPECT_LT(elapsed.elapsed(), 2000) << c.name;
-        EXPECT_FALSE(window.query_runner().busy());
+        EXPECT_FALSE(wired.program.busy());
         EXPECT_EQ(service.request_count(), static_cast<std::size_t>(c.slow_request)) << c.name;
         EXPECT_EQ(shown_labels(window), std::vector<std::string>(10, "")) << c.name;
         EXPECT_EQ(find<QLabel>(window, status_label_name)->text().toStdString(), c.status)
@@ -361,14 +364,14 @@ TEST(MainWindow, ClosingDuringASlowLiveSourceStopsTheQuery) {
 // The last day of generate_history's days, as days since 1899-12-30.
 constexpr std::int32_t history_end_day = 43945;  // 2020-04-24
 
-std::string status_of(MainWindow& window) {
+std::string status_of(QtMainWindow& window) {
     return find<QLabel>(window, status_label_name)->text().toStdString();
 }
 
-TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
+TEST(QtMainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
     FakeFundService service(generate_history(600, 3));  // back to 2018-01
-    MainWindow window{service.sources(), [] { return history_end_day; }};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources(), [] { return history_end_day; }};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
@@ -381,7 +384,8 @@ TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
     const ExpectedCounts year =
         count_independently(service.history(), std::chrono::year{2019} / 4 / 24);
     expect_labels_match(shown_labels(window), year);
-    EXPECT_EQ(status_of(window), "近一年 共 " + std::to_string(year.days) + " 条净值记录");
+    EXPECT_EQ(status_of(window),
+              "示例成长混合A：近一年 共 " + std::to_string(year.days) + " 条净值记录");
     const char* names[] = {"周一", "周二", "周三", "周四", "周五"};
     for (int day = 0; day < 10; ++day) {
         auto* label = find<QLabel>(window, result_label_names[day]);
@@ -398,12 +402,12 @@ TEST(MainWindow, PeriodButtonsRecountAndEveryShareTellsItsDays) {
     // Back to 成立以来: the first result again.
     find<QRadioButton>(window, "单选框6")->click();
     EXPECT_EQ(shown_labels(window), whole);
-    EXPECT_EQ(status_of(window), "共 600 条净值记录");
+    EXPECT_EQ(status_of(window), "示例成长混合A：共 600 条净值记录");
     EXPECT_EQ(service.request_count(), requests);
 }
 
 // The table the clipboard should hold for what the window shows now.
-std::string shown_table(MainWindow& window) {
+std::string shown_table(QtMainWindow& window) {
     std::vector<std::string> labels = shown_labels(window);
     std::string table = "\t周一\t周二\t周三\t周四\t周五\n涨";
     for (int day = 0; day < 5; ++day) table += "\t" + labels[day];
@@ -412,17 +416,17 @@ std::string shown_table(MainWindow& window) {
     return table + "\n" + status_of(window) + "\n";
 }
 
-TEST(MainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
+TEST(QtMainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
     FakeFundService service(generate_history(90, 2));
-    MainWindow window{service.sources()};
-    WindowSeams seams(window);
+    WiredQtWindow wired{service.sources()};
+    QtMainWindow& window = wired.window;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
     auto* edit = find<QLineEdit>(window, fund_code_edit_name);
     QTest::keyClicks(edit, "110011");
     QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_EQ(status_of(window), "共 90 条净值记录");
+    ASSERT_EQ(status_of(window), "示例成长混合A：共 90 条净值记录");
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     // Ctrl+C with the focus in the code box and nothing selected there copies the result.

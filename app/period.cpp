@@ -76,7 +76,11 @@ const Text& period_name(Period period) {
 std::int32_t local_today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &now);  // the Windows C runtime's thread-safe form (no localtime_r)
+#else
     localtime_r(&now, &local);
+#endif
     return day_of(year_month_day{std::chrono::year{local.tm_year + 1900},
                                  std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
                                  std::chrono::day{static_cast<unsigned>(local.tm_mday)}});

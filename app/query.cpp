@@ -1,10 +1,10 @@
 #include "app/query.h"
 
-#include <functional>
 #include <utility>
 
 #include "app/weekday_description.h"
 #include "app/weekday_tally.h"
+#include "text/events.h"
 #include "text/gbk_literal.h"
 #include "text/numbers.h"
 
@@ -31,11 +31,10 @@ Text named(const Text& fund_name, TextView status) {
     return text;
 }
 
-// Shows a read's progress in the status line and asks the runner whether its query may go on.
+// Shows a read's progress in the status line.
 class QueryProgress final : public HistoryProgress {
   public:
-    QueryProgress(QueryWindow& window, std::function<bool()> may_continue)
-        : window_(window), may_continue_(std::move(may_continue)) {}
+    explicit QueryProgress(QueryWindow& window) : window_(window) {}
 
     void reading_history_file() override {
         window_.set_control_text(status_label_name, "正在读取净值历史"_gbk);
@@ -43,14 +42,24 @@ class QueryProgress final : public HistoryProgress {
     void reading_page(int page, int page_count) override {
         window_.set_control_text(status_label_name, paging_status(page, page_count));
     }
-    bool may_continue() override { return may_continue_(); }
 
   private:
     QueryWindow& window_;
-    std::function<bool()> may_continue_;
 };
 
 }  // namespace
+
+class QueryRunner::QueryStop final : public StopCheck {
+  public:
+    QueryStop(const QueryRunner& runner, std::uint64_t id) : runner_(runner), id_(id) {}
+
+    void handle_events() override { process_events(); }
+    bool may_go_on() override { return runner_.may_continue(id_); }
+
+  private:
+    const QueryRunner& runner_;
+    std::uint64_t id_;
+};
 
 Text final_status(const History& history, const PeriodCount& count) {
     switch (history.outcome) {
@@ -108,10 +117,6 @@ void QueryRunner::close() {
     kept_.reset();
 }
 
-bool QueryRunner::current_query_may_continue() const {
-    return running_.empty() || may_continue(running_.back());
-}
-
 void QueryRunner::run_query(std::uint64_t id) {
     kept_.reset();
     for (std::string_view label : result_label_names) window_.set_control_text(label, {});
@@ -120,10 +125,12 @@ void QueryRunner::run_query(std::uint64_t id) {
     Text fund_code = window_.control_text(fund_code_edit_name);
 
     // Every request and every cut of a page lets the window handle its events, and so may start
-    // a newer query, choose another period or close the window: the read asks after each of them
-    // whether it may go on, and the period is read only once the history is whole.
-    QueryProgress progress(window_, [this, id] { return may_continue(id); });
-    History history = read_history(sources_, fund_code, progress);
+    // a newer query, choose another period or close the window: the read asks this query's stop
+    // check after each of them whether it may go on, and the period is read only once the
+    // history is whole.
+    QueryProgress progress(window_);
+    QueryStop stop(*this, id);
+    History history = read_history(sources_, fund_code, progress, stop);
     if (history.outcome == History::Outcome::stopped || !may_continue(id)) return;
 
     kept_ = KeptHistory{std::move(history), today_()};

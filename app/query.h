@@ -42,10 +42,6 @@ class QueryRunner {
     // and the kept history is let go.
     void close();
 
-    // Whether the innermost running query may go on: false once a newer query was started or
-    // the window is closing; true when no query runs. A waiting request aborts when it is false.
-    bool current_query_may_continue() const;
-
     // Whether a query is running.
     bool busy() const { return !running_.empty(); }
 
@@ -55,6 +51,11 @@ class QueryRunner {
         History history;
         std::int32_t query_day = 0;
     };
+
+    // The stop check a query hands down to every read and request: it lets the window handle
+    // its events through process_events and answers no once a newer query was started or the
+    // window is closing. Without a window (no event dispatcher installed) it handles none.
+    class QueryStop;
 
     void run_query(std::uint64_t id);
     void show_result(const KeptHistory& kept);

@@ -35,6 +35,12 @@ std::int32_t day_of(std::chrono::year_month_day date) {
 
 struct QueryFixture {
     explicit QueryFixture(std::vector<HistoryDay> history) : service(std::move(history)) {}
+    // The world of the listing: the one-file history, asked first, answers 404, so the listing
+    // answers the query.
+    QueryFixture& without_the_file() {
+        service.fail_source(Source::trend_file, PageFailure::not_found);
+        return *this;
+    }
     void run(std::string_view code = "000001") {
         window.type_code(code);
         runner.on_query_clicked();
@@ -52,6 +58,8 @@ struct QueryFixture {
     QueryRunner runner{window, service.sources(), [this] { return today; }};
 };
 
+std::string description_start(const ExpectedCounts& counts, int index);
+
 void expect_labels_match(const std::vector<std::string>& labels, const ExpectedCounts& counts) {
     for (int day = 0; day < 5; ++day) {
         int rises = counts.rises[day], falls = counts.falls[day];
@@ -63,22 +71,31 @@ void expect_labels_match(const std::vector<std::string>& labels, const ExpectedC
     }
 }
 
+TEST(Query, TheFileAnswersInOneRequest) {
+    QueryFixture query(generate_history(317, 7));
+    query.run("161725");
+    expect_labels_match(query.labels(), count_independently(query.service.history()));
+    EXPECT_EQ(query.window.utf8(status_label_name), "示例成长混合A：共 317 条净值记录");
+    EXPECT_EQ(query.service.request_targets(),
+              std::vector<std::string>{"/pingzhongdata/161725.js"});
+}
+
 TEST(Query, LabelsEqualAnIndependentCountOfTheHistory) {
     QueryFixture query(generate_history(317, 7));  // 8 pages, the last one partly filled
-    query.run();
+    query.without_the_file().run();
     expect_labels_match(query.labels(), count_independently(query.service.history()));
     EXPECT_EQ(query.window.utf8(status_label_name), "共 317 条净值记录");
-    std::vector<int> pages = query.service.requested_pages();
-    EXPECT_EQ(pages, (std::vector<int>{1, 1, 2, 3, 4, 5, 6, 7, 8}));
+    std::vector<int> pages = query.service.requested_pages();  // 0: the file, which names none
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(Query, CountsPageOneTwiceAndAsksForFortyRows) {
     QueryFixture query(generate_history(100));  // 'pages:3,'
-    query.run("161725");
+    query.without_the_file().run("161725");
     std::string base = "/f10/F10DataApi.aspx?type=lsjz&code=161725&page=";
     EXPECT_EQ(query.service.request_targets(),
-              (std::vector<std::string>{base + "1&per=40", base + "1&per=40", base + "2&per=40",
-                                        base + "3&per=40"}));
+              (std::vector<std::string>{"/pingzhongdata/161725.js", base + "1&per=40",
+                                        base + "1&per=40", base + "2&per=40", base + "3&per=40"}));
 }
 
 TEST(Query, SendsTheCodeExactlyAsTyped) {
@@ -88,16 +105,18 @@ TEST(Query, SendsTheCodeExactlyAsTyped) {
     } cases[] = {{"", ""}, {"000&001", "000&001"}, {" 000001 ", "%20000001%20"}};
     for (const Case& c : cases) {
         QueryFixture query(generate_history(10));
-        query.run(c.code);
+        query.without_the_file().run(c.code);
         std::vector<std::string> targets = query.service.request_targets();
-        ASSERT_EQ(targets.size(), 2u) << "code '" << c.code << "'";
-        EXPECT_EQ(targets[0], "/f10/F10DataApi.aspx?type=lsjz&code=" + std::string(c.on_the_wire) +
+        ASSERT_EQ(targets.size(), 3u) << "code '" << c.code << "'";
+        EXPECT_EQ(targets[0], "/pingzhongdata/" + std::string(c.on_the_wire) + ".js");
+        EXPECT_EQ(targets[1], "/f10/F10DataApi.aspx?type=lsjz&code=" + std::string(c.on_the_wire) +
                                   "&page=1&per=40");
     }
 }
 
 TEST(Query, UpperCaseRowTagsAreCutLikeLowerCase) {
     QueryFixture query(generate_history(90, 3));
+    query.without_the_file();
     query.service.set_upper_case_row_tags(true);
     query.run();
     expect_labels_match(query.labels(), count_independently(query.service.history()));
@@ -118,7 +137,7 @@ TEST(Query, FailedMiddlePageLeavesOtherPagesCountedAndSaysSo) {
         std::vector<HistoryDay> history = generate_history(120, 11);
         QueryFixture query(history);
         query.service.fail_page(2, c.failure);
-        query.run();
+        query.without_the_file().run();
         std::string status = query.window.utf8(status_label_name);
         if (c.rows_kept == 0) {
             // Rows 41..80 are page 2's: the labels equal a count without them.
@@ -133,7 +152,7 @@ TEST(Query, FailedMiddlePageLeavesOtherPagesCountedAndSaysSo) {
             EXPECT_GE(rows, 80);
             EXPECT_LT(rows, 120);
         }
-        EXPECT_EQ(query.service.requested_pages(), (std::vector<int>{1, 1, 2, 3}));
+        EXPECT_EQ(query.service.requested_pages(), (std::vector<int>{0, 1, 1, 2, 3}));
     }
 }
 
@@ -162,25 +181,49 @@ TEST(Query, EverySourceGivesTheLabelsOfAnIndependentCount) {
         std::size_t listing, other, file, pages;  // requests to each source; other: redirects
         const char* status;
     } cases[] = {
-        {"listing alive", false, {}, 4, 0, 0, 0, "共 95 条净值记录"},
-        {"today: listing gone", true, {}, 1, 1, 1, 0, "示例成长混合A：共 95 条净值记录"},
-        {"listing closes the connection",
+        {"today: the file answers", true, {}, 0, 0, 1, 0, "示例成长混合A：共 95 条净值记录"},
+        {"the file answers before the listing",
          false,
-         {{Source::listing, PageFailure::refuse}},
-         1,
+         {},
+         0,
          0,
          1,
          0,
          "示例成长混合A：共 95 条净值记录"},
-        {"listing answers a foreign page",
+        {"file 404, listing alive",
          false,
-         {{Source::listing, PageFailure::wrong_content}},
-         1,
+         {{Source::trend_file, PageFailure::not_found}},
+         4,
          0,
          1,
          0,
-         "示例成长混合A：共 95 条净值记录"},
-        {"file 404",
+         "共 95 条净值记录"},
+        {"file closes the connection, listing alive",
+         false,
+         {{Source::trend_file, PageFailure::refuse}},
+         4,
+         0,
+         1,
+         0,
+         "共 95 条净值记录"},
+        {"file 404, listing closes the connection",
+         false,
+         {{Source::trend_file, PageFailure::not_found}, {Source::listing, PageFailure::refuse}},
+         1,
+         0,
+         1,
+         5,
+         "共 95 条净值记录"},
+        {"file 404, listing answers a foreign page",
+         false,
+         {{Source::trend_file, PageFailure::not_found},
+          {Source::listing, PageFailure::wrong_content}},
+         1,
+         0,
+         1,
+         5,
+         "共 95 条净值记录"},
+        {"file 404, listing gone",
          true,
          {{Source::trend_file, PageFailure::not_found}},
          1,
@@ -233,6 +276,50 @@ TEST(Query, EverySourceGivesTheLabelsOfAnIndependentCount) {
         EXPECT_EQ(query.service.request_count(Source::other), c.other) << c.name;
         EXPECT_EQ(query.service.request_count(Source::trend_file), c.file) << c.name;
         EXPECT_EQ(query.service.request_count(Source::fund_pages), c.pages) << c.name;
+    }
+}
+
+// The fund's first day has no change in any source (the file gives 0, the listing "---", the
+// pages ""): whichever source answers, it is an unchanged day that no mean counts, so every
+// share's description, its 平 count and its mean, is the same.
+TEST(Query, EverySourceGivesTheSameDescriptionsTheFirstDayIncluded) {
+    std::vector<HistoryDay> history = generate_history(95, 13);
+    // Changes of whole hundredths, as the listing and the pages show them, so that the means of
+    // all three sources add the same figures.
+    for (HistoryDay& day : history) {
+        if (!day.growth) continue;
+        const int hundredths = (*day.growth + (*day.growth < 0 ? -50 : 50)) / 100;
+        day.growth = day.change == testing::DayChange::unchanged ? 0
+                     : hundredths == 0 ? (day.change == testing::DayChange::rise ? 100 : -100)
+                                       : hundredths * 100;
+    }
+    // The first day, a weekday: its weekday's mean would move if the file's 0 were counted.
+    ASSERT_TRUE(history.back().first_day);
+    const ExpectedCounts expected = count_independently(history);
+    struct Case {
+        const char* name;
+        bool file_gone, listing_gone;
+        Source source;
+    } cases[] = {
+        {"the file", false, false, Source::trend_file},
+        {"the listing", true, false, Source::listing},
+        {"the pages of 20", true, true, Source::fund_pages},
+    };
+    std::vector<std::string> first_descriptions;
+    for (const Case& c : cases) {
+        QueryFixture query(history);
+        if (c.file_gone) query.without_the_file();
+        query.service.set_listing_gone(c.listing_gone);
+        query.run();
+        ASSERT_GT(query.service.request_count(c.source), 0u) << c.name;
+        std::vector<std::string> descriptions;
+        for (int day = 0; day < 5; ++day) {
+            descriptions.push_back(query.window.description(result_label_names[day]));
+            EXPECT_TRUE(descriptions.back().starts_with(description_start(expected, day)))
+                << c.name << ": " << descriptions.back();
+        }
+        if (first_descriptions.empty()) first_descriptions = descriptions;
+        EXPECT_EQ(descriptions, first_descriptions) << c.name;
     }
 }
 
@@ -381,12 +468,14 @@ TEST(Query, PagesOfTwentyEndWhereTheHistoryEndsWhateverTheCountClaims) {
 
 TEST(Query, ClearsBeforeTheFirstRequestAndWritesInOrder) {
     QueryFixture query(generate_history(45));
+    query.without_the_file();
     for (std::string_view name : result_label_names) query.window.set_control_text(name, "old");
     query.window.writes.clear();
     query.run();
     std::vector<std::pair<std::string, std::string>> expected;
     for (std::string_view name : result_label_names) expected.emplace_back(name, "");
     expected.emplace_back(status_label_name, "");
+    expected.emplace_back(status_label_name, "正在读取净值历史");
     expected.emplace_back(status_label_name, "正在读取第 1/2 页");
     expected.emplace_back(status_label_name, "正在读取第 2/2 页");
     for (std::string_view name : result_label_names) expected.emplace_back(name, "?");
@@ -408,30 +497,32 @@ TEST(Query, RowsWithoutReadableDateAreCountedNowhere) {
         {"2020-04-25", testing::DayChange::rise},
     };
     QueryFixture query(history);
-    query.run();
+    query.without_the_file().run();
     EXPECT_EQ(query.labels(), (std::vector<std::string>{"--", "--", "--", "0%", "100%", "--", "--",
                                                         "--", "100%", "0%"}));
 }
 
 TEST(Query, LatestClickWinsOverTheRunningQuery) {
     QueryFixture query(generate_history(200, 5));  // 5 pages
+    query.without_the_file();
     bool clicked = false;
-    // The user clicks again with another code while the first query reads its second page.
+    // The user clicks again with another code while the first query reads its second page (its
+    // fourth request, after the file and the listing's counting request and first page).
     ScopedDispatcher dispatcher([&] {
-        if (clicked || query.service.request_count() != 3) return;
+        if (clicked || query.service.request_count() != 4) return;
         clicked = true;
         query.window.type_code("000002");
         query.runner.on_query_clicked();
     });
     query.run("000001");
     std::vector<std::string> targets = query.service.request_targets();
-    ASSERT_GE(targets.size(), 3u);
-    // The first query stopped after its third request; the second ran whole after it.
+    ASSERT_GE(targets.size(), 4u);
+    // The first query stopped after its fourth request; the second ran whole after it.
     std::size_t first_count = 0;
     for (const std::string& target : targets)
-        if (target.find("code=000001&") != std::string::npos) ++first_count;
-    EXPECT_EQ(first_count, 3u);
-    EXPECT_EQ(targets.size(), 3u + 6u);
+        if (target.find("000001") != std::string::npos) ++first_count;
+    EXPECT_EQ(first_count, 4u);
+    EXPECT_EQ(targets.size(), 4u + 7u);
     EXPECT_EQ(query.window.utf8(status_label_name), "共 200 条净值记录");
     expect_labels_match(query.labels(), count_independently(query.service.history()));
     // Nothing was written after the second query's final status.
@@ -440,6 +531,7 @@ TEST(Query, LatestClickWinsOverTheRunningQuery) {
 
 TEST(Query, ClosingStopsTheQueryAtItsNextEventPoint) {
     QueryFixture query(generate_history(200));
+    query.without_the_file();
     ScopedDispatcher dispatcher([&] {
         if (query.service.request_count() == 2) query.runner.close();
     });
@@ -518,12 +610,13 @@ TEST(QueryPeriod, ShortHistoryFailedPagesAndAPeriodWithoutDays) {
     short_history.runner.on_period_chosen(Period::five_years);
     short_history.run();
     expect_period_shown(short_history, count_independently(short_history.service.history()),
-                        "近五年 共 200 条净值记录", "history shorter than the period");
+                        "示例成长混合A：近五年 共 200 条净值记录",
+                        "history shorter than the period");
 
     // Page 2 failed: the period counts what the other pages gave, and says what failed.
     std::vector<HistoryDay> history = generate_history(300, 8);
     QueryFixture failed_page(history);
-    failed_page.service.fail_page(2, PageFailure::refuse);
+    failed_page.without_the_file().service.fail_page(2, PageFailure::refuse);
     failed_page.runner.on_period_chosen(Period::six_months);
     failed_page.run();
     history.erase(history.begin() + 40, history.begin() + 80);
@@ -538,21 +631,23 @@ TEST(QueryPeriod, ShortHistoryFailedPagesAndAPeriodWithoutDays) {
     later.runner.on_period_chosen(Period::six_months);
     later.run();
     EXPECT_EQ(later.labels(), std::vector<std::string>(10, "--"));
-    EXPECT_EQ(later.window.utf8(status_label_name), "近6月 没有净值记录");
+    EXPECT_EQ(later.window.utf8(status_label_name), "示例成长混合A：近6月 没有净值记录");
     const char* names[] = {"周一", "周二", "周三", "周四", "周五"};
     for (int day = 0; day < 10; ++day)
         EXPECT_EQ(later.window.description(result_label_names[day]),
                   std::string(names[day % 5]) + "：没有可统计的交易日");
     // Back to the whole history.
     later.runner.on_period_chosen(Period::since_inception);
-    expect_period_shown(later, count_independently(later.service.history()), "共 100 条净值记录",
+    expect_period_shown(later, count_independently(later.service.history()),
+                        "示例成长混合A：共 100 条净值记录",
                         "since inception after an empty period");
 }
 
 TEST(QueryPeriod, ChosenDuringAQueryCountsWhenItEnds) {
     QueryFixture query(generate_history(200, 5));  // 5 pages, back to 2019-07
+    query.without_the_file();
     ScopedDispatcher dispatcher([&] {
-        if (query.service.request_count() == 3) query.runner.on_period_chosen(Period::six_months);
+        if (query.service.request_count() == 4) query.runner.on_period_chosen(Period::six_months);
     });
     query.run();
     // Choosing wrote nothing while the query ran: the labels were written once, at the end.
@@ -560,7 +655,7 @@ TEST(QueryPeriod, ChosenDuringAQueryCountsWhenItEnds) {
     for (const auto& [name, text] : query.window.writes)
         if (name == result_label_names[0]) ++label_writes;
     EXPECT_EQ(label_writes, 2u);  // cleared, then the share
-    EXPECT_EQ(query.service.requested_pages(), (std::vector<int>{1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(query.service.requested_pages(), (std::vector<int>{0, 1, 1, 2, 3, 4, 5}));
     const ExpectedCounts expected =
         count_independently(query.service.history(), std::chrono::year{2019} / 10 / 24);
     expect_period_shown(query, expected,

@@ -1,10 +1,12 @@
-// QueryWindow: what a query needs of the main window, reading and writing control texts and
-// descriptions by the controls' names, so that the query logic runs and is tested without any
-// window toolkit.   window.set_control_text(status_label_name, "共 3 条净值记录"_gbk);
+// QueryWindow: the main window as the program sees it, free of any window toolkit. A view: the
+// query reads and writes control texts and descriptions by the controls' names, and the window
+// reports what the user does (WindowEvents) to whoever the program puts there.
+//   window.set_control_text(status_label_name, "共 3 条净值记录"_gbk);
 #pragma once
 
 #include <string_view>
 
+#include "app/period.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -26,9 +28,23 @@ inline constexpr std::string_view period_button_names[6] = {
     "单选框1", "单选框2", "单选框3", "单选框4", "单选框5", "单选框6",
 };
 
+// What the user does in the window, as the window reports it.
+class WindowEvents {
+  public:
+    virtual ~WindowEvents() = default;
+    // 查询 was clicked, or Enter pressed in the code box.
+    virtual void query_clicked() = 0;
+    // A period button was chosen (perhaps the one already chosen: that changes nothing).
+    virtual void period_chosen(Period period) = 0;
+    // The user closes the window.
+    virtual void window_closing() = 0;
+};
+
 class QueryWindow {
   public:
     virtual ~QueryWindow() = default;
+    // What the user does from now on goes to `events`; null: to nobody.
+    virtual void report_to(WindowEvents* events) = 0;
     // A new GBK text holding the named control's current text; empty for an empty or unknown one.
     virtual Text control_text(std::string_view name) const = 0;
     // The named control shows `text` (GBK) from now on; an unknown name changes nothing.

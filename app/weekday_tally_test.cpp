@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/recording_window.h"
 #include "history/listing.h"
+#include "testing/recording_window.h"
 #include "text/array.h"
 
 namespace tovmira {

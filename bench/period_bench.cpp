@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/period_count.h"
 #include "testing/fake_fund_service.h"
+#include "testing/wired_qt_window.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ constexpr std::int32_t kQueryDay = 43945;  // 2020-04-24, the generated history'
 struct QueriedWindow {
     QueriedWindow()
         : service(tovmira::testing::generate_history(kDays, 3)),
-          window(service.sources(), [] { return kQueryDay; }) {
+          wired(service.sources(), [] { return kQueryDay; }) {
         window.show();
         window.set_control_text(tovmira::fund_code_edit_name, "000001");
-        window.query_runner().on_query_clicked();
+        wired.program.query_clicked();
         std::printf("query: %s\n", window.findChild<QWidget*>(QString::fromUtf8("标签_状态"))
                                        ->property("text")
                                        .toString()
@@ -41,7 +42,8 @@ struct QueriedWindow {
         return qobject_cast<QRadioButton*>(window.control(name));
     }
     tovmira::testing::FakeFundService service;
-    tovmira::MainWindow window;
+    tovmira::WiredQtWindow wired;
+    tovmira::QtMainWindow& window = wired.window;
 };
 
 QueriedWindow& queried() {

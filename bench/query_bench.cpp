@@ -1,12 +1,14 @@
 // Times a whole query over the local fake fund service against the floor of plain sequential
 // GETs of the same pages, counts event dispatches per page, and reports peak memory.
-//   query_bench            speed: 150 pages of 40 rows against libcurl, bare sockets and
+//   query_bench            speed: the listing's 150 pages of 40 rows (the one-file history,
+//                          asked first, answering 404) against libcurl, bare sockets and
 //                          http_fetch alone, 31 rounds taking turns; the median wall time and
 //                          the median CPU time of the whole process (the server included, the
 //                          same for every contender), which a busy machine disturbs less
-//   query_bench --memory   one query over a 10,000-row history, then the process's max RSS
+//   query_bench --memory   one query over a 10,000-row listing, then the process's max RSS
 //   query_bench --today    today's world (the listing gone), 25 ms added to every answer: the
-//                          whole query against the same three GETs by a plain libcurl loop
+//                          whole query, one request for the one-file history, against one GET
+//                          of the same file by plain libcurl
 //   query_bench --memory today [DAYS]   one query over a 10,000-day (or DAYS) history in
 //                          today's world
 //   query_bench --only query|curl|fetch|sockets|none
@@ -31,9 +33,9 @@
 #include <vector>
 
 #include "app/query.h"
-#include "testing/recording_window.h"
 #include "http/fetch.h"
 #include "testing/fake_fund_service.h"
+#include "testing/recording_window.h"
 #include "text/events.h"
 
 namespace {
@@ -70,10 +72,12 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The targets a query of `pages` pages asks for: page 1 twice, then 2..pages.
+// The targets a query of `pages` listing pages asks for: the file (404), page 1 twice, then
+// 2..pages.
 std::vector<std::string> query_targets(int pages) {
     std::vector<std::string> targets;
     std::string base = "/f10/F10DataApi.aspx?type=lsjz&code=000001&page=";
+    targets.push_back("/pingzhongdata/000001.js");
     targets.push_back(base + "1&per=40");
     for (int page = 1; page <= pages; ++page)
         targets.push_back(base + std::to_string(page) + "&per=40");
@@ -153,12 +157,14 @@ long max_rss_kilobytes() {
 constexpr int kPages = 150;
 constexpr int kRounds = 31;
 
-// The four contenders over one fake service: each fetches the same 151 pages once.
+// The four contenders over one fake service: each makes the same 152 requests once.
 struct Contenders {
     Contenders()
         : service(tovmira::testing::generate_history(kPages * 40)),
           port(port_of(service.url_prefix())),
           targets(query_targets(kPages)) {
+        service.fail_source(tovmira::testing::Source::trend_file,
+                            tovmira::testing::PageFailure::not_found);
         std::string prefix = service.url_prefix();
         std::string host = prefix.substr(0, prefix.find("/f10/"));
         for (const std::string& target : targets) addresses.push_back(host + target);
@@ -242,11 +248,11 @@ int speed() {
     };
     std::printf("%d pages (%zu requests), median of %d rounds:\n", pages, targets.size(), rounds);
     report("the query", query_wall, query_cpu, query_wall, query_cpu);
-    report("floor, libcurl loop, 151 fresh easy handles", curl_wall, curl_cpu, query_wall,
+    report("floor, libcurl loop, 152 fresh easy handles", curl_wall, curl_cpu, query_wall,
            query_cpu);
-    report("floor, bare sockets, 151 fresh connections", socket_wall, socket_cpu, query_wall,
+    report("floor, bare sockets, 152 fresh connections", socket_wall, socket_cpu, query_wall,
            query_cpu);
-    report("http_fetch alone, the same 151 GETs", fetch_wall, fetch_cpu, query_wall, query_cpu);
+    report("http_fetch alone, the same 152 GETs", fetch_wall, fetch_cpu, query_wall, query_cpu);
     std::printf("event dispatches: %ld for %d pages (%.1f a page); status: %s\n", last.dispatches,
                 pages, static_cast<double>(last.dispatches) / pages, last.status.c_str());
     return last.dispatches >= pages ? 0 : 1;
@@ -254,6 +260,8 @@ int speed() {
 
 int memory() {
     FakeFundService service(tovmira::testing::generate_history(10000));
+    service.fail_source(tovmira::testing::Source::trend_file,
+                        tovmira::testing::PageFailure::not_found);
     QueryRun run = run_query(service);
     std::printf("10,000-row query: %.1f ms, status: %s\n", run.milliseconds, run.status.c_str());
     std::printf("peak memory (max RSS of the whole process): %.1f MB\n",
@@ -265,19 +273,13 @@ int today() {
     FakeFundService service(tovmira::testing::generate_history(6500, 3));
     service.set_listing_gone(true);
     service.set_answer_delay(std::chrono::milliseconds(25));
-    std::string listing = service.url_prefix() + "000001&page=1&per=40";
-    std::string host = listing.substr(0, listing.find("/f10/"));
-    const std::vector<std::string> floor = {
-        listing, host + "/fundf10/F10DataApi.aspx?type=lsjz&code=000001&page=1&per=40",
-        service.trend_file_prefix() + "000001.js"};
-    constexpr int rounds = 15;
+    const std::string file = service.trend_file_prefix() + "000001.js";
+    constexpr int rounds = 31;
     std::vector<double> query_wall, curl_wall, ratios;
     QueryRun last{};
     std::size_t requests = 0;
     for (int round = 0; round < rounds; ++round) {
-        Timing t = time_of([&] {
-            for (const std::string& address : floor) curl_get(address);
-        });
+        Timing t = time_of([&] { curl_get(file); });
         curl_wall.push_back(t.wall_ms);
         const std::size_t before = service.request_count();
         t = time_of([&] { last = run_query(service); });
@@ -288,10 +290,13 @@ int today() {
     std::printf("today's world, 6,500 days, 25 ms added to every answer, %d rounds:\n", rounds);
     std::printf("  the query: %zu requests, median %.1f ms; status: %s\n", requests,
                 median(query_wall), last.status.c_str());
-    std::printf("  libcurl loop, the same 3 GETs: median %.1f ms\n", median(curl_wall));
-    std::printf("  ratio: %.3f of the medians, %.3f by round\n",
-                median(query_wall) / median(curl_wall), median(ratios));
-    return requests == 3 ? 0 : 1;
+    std::printf("  plain libcurl, one GET of the same file: median %.1f ms\n", median(curl_wall));
+    // The best rounds too: a busy machine can only spoil them by making every round slow.
+    std::printf("  ratio: %.3f of the medians, %.3f by round, %.3f of the best rounds\n",
+                median(query_wall) / median(curl_wall), median(ratios),
+                *std::min_element(query_wall.begin(), query_wall.end()) /
+                    *std::min_element(curl_wall.begin(), curl_wall.end()));
+    return requests == 1 ? 0 : 1;
 }
 
 // The fake service runs in a child process, so that the max RSS measured is the query's alone.

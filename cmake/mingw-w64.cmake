@@ -14,6 +14,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# mingw's GCC 12 at -O3 (Release) sees overlapping copies in string concatenations that cannot
+# overlap (the tests' fake service, the hostile suite): a known false -Wrestrict of its inlining.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
 # Self-contained .exe files: the C and C++ runtimes and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Wide entry points (wmain, wWinMain). Only for targets that define one: CMake's own compiler

@@ -26,7 +26,8 @@ void check_records(const DayRecords& records) {
 }
 
 // The history of the input, three bytes a day: two for the day (from 2000-01-01), one for the
-// change in hundredths of a percent (-128 to 127), as the file and as one page of 20 give it.
+// change in hundredths of a percent (-128 to 127), as the file and as one page of 20 give it; the
+// first day is the fund's first, without a change.
 void build_sources(std::string_view input, std::string& script, std::string& page, int& days) {
     using namespace std::chrono;
     script = "var fS_name = \"\\u57fa\\u91d1\";var Data_netWorthTrend = [";
@@ -51,8 +52,11 @@ void build_sources(std::string_view input, std::string& script, std::string& pag
             script += ",";
             page += ",";
         }
-        script += "{\"x\":" + std::to_string(ms) + ",\"equityReturn\":" + change + "}";
-        page += std::string("{\"FSRQ\":\"") + date + "\",\"JZZZL\":\"" + change + "\"}";
+        // The first day is the fund's first: no change, which the file gives as 0, the page as "".
+        script +=
+            "{\"x\":" + std::to_string(ms) + ",\"equityReturn\":" + (days > 0 ? change : "0") + "}";
+        page += std::string("{\"FSRQ\":\"") + date + "\",\"JZZZL\":\"" + (days > 0 ? change : "") +
+                "\"}";
     }
     script += "];";
     page += R"(],"FundType":"001"},"ErrCode":0,"TotalCount":)" + std::to_string(days) + "}";

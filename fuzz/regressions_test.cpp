@@ -16,6 +16,10 @@ namespace {
 // the way replace_text finds it: a '#' that follows a byte of 0x80 or above is that character's
 // second byte and starts no placeholder.
 TEST(FuzzRegressions, QuotePlaceholderFollowsTextCharacters) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the pattern goes to VBScript.RegExp as UTF-16, and the bytes code page 936 "
+                    "cannot hold come back as the system's substitutes ('?' under Wine)";
+#endif
     struct Case {
         const char* pattern;
         const char* in_force;

@@ -74,7 +74,29 @@ std::optional<double> change_of_text(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// Whether the dated records run strictly one way, up or down, so that no day can come twice.
+bool strictly_ordered(const DayRecords& records) {
+    int direction = 0;  // 1 up, -1 down, 0 not known yet
+    std::int32_t last = no_day;
+    for (const DayRecord& record : records) {
+        if (record.day == no_day) continue;
+        if (last != no_day) {
+            const int step = record.day > last ? 1 : record.day < last ? -1 : 0;
+            if (step == 0 || (direction != 0 && step != direction)) return false;
+            direction = step;
+        }
+        last = record.day;
+    }
+    return true;
+}
+
+}  // namespace
+
 void drop_repeated_days(DayRecords& records) {
+    // The usual case, a source's days in order, needs no set.
+    if (strictly_ordered(records)) return;
     std::unordered_set<std::int32_t> seen;
     seen.reserve(records.size());
     std::size_t kept = 0;

@@ -1,6 +1,6 @@
-// Reading day records out of JSON with the JSON library's event parser: the records array is
-// found by the keys that lead to it and each record's fields are read by name, so neither added
-// fields nor their order matter, and no tree of the whole answer is ever built.
+// Reading day records out of JSON with an event reader of our own, strict as RFC 8259 asks: the
+// records array is found by the keys that lead to it and each record's fields are read by name,
+// so neither added fields nor their order matter, and no tree of the whole answer is ever built.
 //   JsonRecords read = read_json_records(body, trend_shape);
 #pragma once
 

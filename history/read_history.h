@@ -1,15 +1,16 @@
-// read_history: a fund's daily history from the first source that answers (the listing, the
-// one-file history, the pages of 20), one request after another through http_fetch.
-//   History history = read_history(built_in_history_sources(), code, progress);
+// read_history: a fund's daily history from the first source that answers (the one-file
+// history, the listing, the pages of 20), one request after another through http_fetch.
+//   History history = read_history(built_in_history_sources(), code, progress, stop);
 #pragma once
 
 #include "history/day_record.h"
 #include "history/sources.h"
+#include "http/stop_check.h"
 #include "text/types.h"
 
 namespace tovmira {
 
-// What a read tells whoever shows it, and how it learns that it must stop.
+// What a read tells whoever shows it.
 class HistoryProgress {
   public:
     virtual ~HistoryProgress() = default;
@@ -17,9 +18,6 @@ class HistoryProgress {
     virtual void reading_history_file() = 0;
     // Before page `page` of `page_count` is asked for (the listing's and the pages of 20).
     virtual void reading_page(int page, int page_count) = 0;
-    // Asked after every request and every other point where the window handled its events:
-    // false ends the read at once, with nothing more asked or read.
-    virtual bool may_continue() = 0;
 };
 
 struct History {
@@ -28,7 +26,7 @@ struct History {
         not_found,   // the service knows no history for the code
         money_fund,  // a money-market fund: no rises or falls to count
         failed,      // no source answered; `failure` says what the last one did
-        stopped,     // may_continue() said no
+        stopped,     // the stop check said no
     };
     Outcome outcome = Outcome::failed;
     DayRecords records;  // in the source's order; no_day for a record without a readable date
@@ -37,6 +35,11 @@ struct History {
     Text failure;  // a status text ("712 服务器未响应!", "404 Not Found") or "读不到净值历史"
 };
 
-History read_history(const HistorySources& sources, TextView fund_code, HistoryProgress& progress);
+// Every request goes out with `stop`, which it asks while it waits; the read asks it after every
+// request and after every other point where the window handled its events (once per page, which
+// it asks `stop` to let the window do), and ends at once, with nothing more asked or read, when
+// it says no.
+History read_history(const HistorySources& sources, TextView fund_code, HistoryProgress& progress,
+                     StopCheck& stop);
 
 }  // namespace tovmira

@@ -1,5 +1,5 @@
-// HistorySources: where a fund's daily history is asked for, in the order the query tries them:
-// the old listing, the whole history in one file, the history in pages of 20.
+// HistorySources: where a fund's daily history is asked for; the query tries the whole history in
+// one file first, then the old listing, then the history in pages of 20.
 //   QueryRunner runner(window, built_in_history_sources());
 #pragma once
 

@@ -25,6 +25,10 @@ TrendFile read_trend_file(std::string_view script) {
         if (read.parsed && read.found_list && !read.records.empty()) {
             file.kind = TrendFile::Kind::history;
             file.records = std::move(read.records);
+            // The fund's first day, the oldest record, has no change to a day before it: the
+            // file's 0 there is no figure, as the pages' "" and the listing's "---" are not. It
+            // is neither a rise nor a fall and counts in no mean, whichever source gave it.
+            file.records.front() = DayRecord{.day = file.records.front().day};
             drop_repeated_days(file.records);
             return file;
         }

@@ -1,5 +1,6 @@
 // The whole history in one file: the script the service serves at prefix + code + ".js", its
-// fund name and its Data_netWorthTrend array read into day records, oldest first.
+// fund name and its Data_netWorthTrend array read into day records, oldest first (the oldest, the
+// fund's first day, without a change).
 //   TrendFile file = read_trend_file(body);  if (file.kind == TrendFile::Kind::history) ...
 #pragma once
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "text/codepage.h"
 #include "text/dates.h"
@@ -33,12 +35,17 @@ TEST(ReadTrendFile, ReadsNameAndEveryDayOldestFirst) {
     ASSERT_EQ(file.records.size(), 4u);
     EXPECT_EQ(file.records[0].day, day("2015-11-03"));
     EXPECT_EQ(file.records[3].day, day("2015-11-06"));
+    // The fund's first day: the file's 0 is no change, and no mean counts it.
     EXPECT_FALSE(file.records[0].rise || file.records[0].fall);
+    EXPECT_TRUE(std::isnan(file.records[0].change));
     EXPECT_TRUE(file.records[1].rise);
     EXPECT_TRUE(file.records[2].fall);
     EXPECT_DOUBLE_EQ(file.records[2].change, -0.9901);
     EXPECT_FALSE(file.records[3].rise || file.records[3].fall);  // 0.004 shows as 0.00
 }
+
+// The fund's first day, before each case's record.
+constexpr std::string_view first_day = R"({"x":1446393600000,"equityReturn":0},)";
 
 // Whatever shape a record takes, it is read by name, and what cannot be read counts nowhere.
 TEST(ReadTrendFile, ReadsFieldsByNameAndTakesAnyShapeWithoutCountingTheUnreadable) {
@@ -71,13 +78,13 @@ TEST(ReadTrendFile, ReadsFieldsByNameAndTakesAnyShapeWithoutCountingTheUnreadabl
          day("2015-11-03"), false, true},
     };
     for (const Case& c : cases) {
-        TrendFile file =
-            read_trend_file(script("var Data_netWorthTrend = [" + std::string(c.record) + "];"));
+        TrendFile file = read_trend_file(
+            script("var Data_netWorthTrend = [" + std::string(first_day) + c.record + "];"));
         ASSERT_EQ(file.kind, TrendFile::Kind::history) << c.name;
-        ASSERT_EQ(file.records.size(), 1u) << c.name;
-        EXPECT_EQ(file.records[0].day, c.day) << c.name;
-        EXPECT_EQ(file.records[0].rise, c.rise) << c.name;
-        EXPECT_EQ(file.records[0].fall, c.fall) << c.name;
+        ASSERT_EQ(file.records.size(), 2u) << c.name;
+        EXPECT_EQ(file.records[1].day, c.day) << c.name;
+        EXPECT_EQ(file.records[1].rise, c.rise) << c.name;
+        EXPECT_EQ(file.records[1].fall, c.fall) << c.name;
     }
 }
 
@@ -122,10 +129,11 @@ TEST(ReadTrendFile, TellsMoneyFundsAndAnswersThatAreNoHistory) {
 
 TEST(ReadTrendFile, CountsARepeatedDayOnce) {
     TrendFile file = read_trend_file(script(
-        "var Data_netWorthTrend = [{\"x\":1446480000000,\"equityReturn\":1},"
+        "var Data_netWorthTrend = [" + std::string(first_day) +
+        "{\"x\":1446480000000,\"equityReturn\":1},"
         "{\"x\":1446480000000,\"equityReturn\":-1},{\"x\":1446566400000,\"equityReturn\":1}];"));
-    ASSERT_EQ(file.records.size(), 2u);
-    EXPECT_TRUE(file.records[0].rise);
+    ASSERT_EQ(file.records.size(), 3u);
+    EXPECT_TRUE(file.records[1].rise);
 }
 
 TEST(FundNameText, ConvertsToGbkWithSubstitutesAndNeverBreaksTheLine) {

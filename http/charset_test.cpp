@@ -83,6 +83,11 @@ TEST(DecodeCharsetTest, UnknownNamesGiveNothing) {
 }
 
 TEST(DecodeCharsetTest, LongBodyKeepsCharactersAcrossBufferBoundaries) {
+#if defined(_WIN32)
+    GTEST_SKIP()
+        << "a character outside the BMP becomes two substitutes here (one per UTF-16 unit, as "
+           "WideCharToMultiByte gives them), and the decoder works without buffers";
+#endif
     // Four-byte characters (a surrogate pair each) at every offset against the decoding buffer.
     std::string utf8;
     Text expected;

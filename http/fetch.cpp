@@ -1,6 +1,7 @@
 #include "http/fetch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -184,8 +185,10 @@ class Exchange {
     bool send() {
         ByteSet body = text_to_bytes(options_.request_body);
         const DWORD length = static_cast<DWORD>(body.size());
+        // The request's context value is the stop check, which the layer asks while it waits.
         return api_.WinHttpSendRequest(request_.get(), nullptr, 0,
-                                       body.empty() ? nullptr : body.data(), length, length, 0);
+                                       body.empty() ? nullptr : body.data(), length, length,
+                                       reinterpret_cast<DWORD_PTR>(options_.stop));
     }
 
     bool receive() { return api_.WinHttpReceiveResponse(request_.get(), nullptr); }
@@ -195,7 +198,8 @@ class Exchange {
     void read_and_process() {
         ByteSet body = read_body();
         ByteSet header_block;
-        if (query_headers(header_block)) deliver(process_response(header_block, body), body);
+        if (query_headers(header_block))
+            deliver(process_response(header_block, body, options_.result_text), body);
         process_events();
     }
 
@@ -232,10 +236,13 @@ class Exchange {
         if (pieces.size() == 1 && pieces.front().size() == pieces.front().capacity()) {
             return std::move(pieces.front());
         }
-        ByteSet body;
-        body.reserve(total);
+        // Joined by memcpy: an insert into a ByteSet, whose allocator is not the standard one,
+        // copies byte by byte.
+        ByteSet body(total);
+        std::size_t joined = 0;
         for (ByteSet& piece : pieces) {
-            body.insert(body.end(), piece.begin(), piece.end());
+            if (!piece.empty()) std::memcpy(body.data() + joined, piece.data(), piece.size());
+            joined += piece.size();
             ByteSet().swap(piece);
         }
         return body;

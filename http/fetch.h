@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "http/stop_check.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -27,10 +28,18 @@ struct FetchOptions {
     Text* status_text = nullptr;  // the status ('200 OK') or a numbered failure message
     ByteSet* response_body = nullptr;
     std::optional<bool> auto_merge_cookies = std::nullopt;  // left out means true
+    // Ours, after the eighteen: false when the body is only wanted as its bytes, in
+    // response_body; the result is then the empty text and costs no copy of the body.
+    bool result_text = true;
+    // Ours: asked, after the window has handled its events, about every 50 ms while the
+    // request waits on the network; false ends the exchange at once, as a broken connection
+    // would. Null: the request waits until it is answered or its time limit runs out.
+    StopCheck* stop = nullptr;
 };
 
 // The response body as text, decoded from the charset the page declares unless it is "gbk" or
-// "gb2312"; the empty text when the exchange fails (status_text then holds the message).
+// "gb2312" (unless result_text is false); the empty text when the exchange fails (status_text
+// then holds the message).
 Text http_fetch(TextView url, const FetchOptions& options = {});
 
 }  // namespace tovmira

@@ -1,14 +1,14 @@
 // http_fetch against servers that misbehave: closing early, stalling, breaking the chunked
-// encoding, answering slowly; and the wait hook that runs while the layer waits.
+// encoding, answering slowly; and the stop check asked while the layer waits.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "http/fetch.h"
-#include "http/wait_hook.h"
 #include "testing/fetch_test_support.h"
 #include "testing/raw_http_server.h"
+#include "testing/test_stop.h"
 #include "testing/winhttp_hooks.h"
 #include "text/gbk_literal.h"
 
@@ -30,13 +30,14 @@ struct Outcome {
     Clock::duration elapsed{};
 };
 
-Outcome fetch_from(const RawHttpServer& server) {
+Outcome fetch_from(const RawHttpServer& server, StopCheck* stop = nullptr) {
     Outcome out;
     const auto start = Clock::now();
     out.result = http_fetch(server.url("/"), {.response_headers = &out.headers,
                                               .timeout_seconds = 1,
                                               .status_text = &out.status,
-                                              .response_body = &out.body});
+                                              .response_body = &out.body,
+                                              .stop = stop});
     out.elapsed = Clock::now() - start;
     return out;
 }
@@ -124,6 +125,18 @@ TEST(HttpFetchServerTest, WellFormedOddResponsesArriveWhole) {
     }
 }
 
+TEST(HttpFetchServerTest, BodyWantedAsBytesOnlyLeavesTheResultEmpty) {
+    const std::string body = "<meta charset=utf-8>净值 and more";
+    RawHttpServer server(Reply::full(http_ok(body)));
+    Text status;
+    ByteSet bytes;
+    EXPECT_EQ(http_fetch(server.url("/"),
+                         {.status_text = &status, .response_body = &bytes, .result_text = false}),
+              "");
+    EXPECT_EQ(status, "200 OK");
+    EXPECT_EQ(as_string(bytes), body);
+}
+
 // The time limit counts silence, not the whole transfer: a body that keeps coming, a little at
 // a time, arrives whole even when it takes longer than the limit.
 TEST(HttpFetchServerTest, SlowButSteadyBodyIsNotCutByTheLimit) {
@@ -135,52 +148,46 @@ TEST(HttpFetchServerTest, SlowButSteadyBodyIsNotCutByTheLimit) {
     EXPECT_GT(out.elapsed, 1100ms);
 }
 
-// Installs a wait hook for as long as it lives.
-class WaitHook {
-  public:
-    explicit WaitHook(std::function<bool()> hook) : previous_(set_wait_hook(std::move(hook))) {}
-    ~WaitHook() { set_wait_hook(std::move(previous_)); }
-    WaitHook(const WaitHook&) = delete;
-    WaitHook& operator=(const WaitHook&) = delete;
-
-  private:
-    std::function<bool()> previous_;
-};
-
-TEST(HttpFetchServerTest, WaitHookRunsWhileTheServerIsSilentAndCanCancel) {
+TEST(HttpFetchServerTest, StopCheckIsAskedWhileTheServerIsSilentAndCanCancel) {
     RawHttpServer server(Reply::stall());
-    int calls = 0;
     {
-        WaitHook hook([&calls] { return ++calls < 4; });
-        const Outcome out = fetch_from(server);
+        TestStop stop([&stop] { return stop.asked() < 4; });
+        const Outcome out = fetch_from(server, &stop);
         EXPECT_EQ(out.status, "712 服务器未响应!"_gbk);
-        // Cancelled at the fourth call, about 200 ms in, long before the 1 s limit.
-        EXPECT_EQ(calls, 4);
+        // Cancelled at the fourth question, about 200 ms in, long before the 1 s limit; the
+        // window handled its events before each.
+        EXPECT_EQ(stop.asked(), 4);
+        EXPECT_EQ(stop.events_handled(), 4);
         EXPECT_LT(out.elapsed, 800ms);
     }
     // Cancelling in the body keeps what arrived, as a broken connection would.
     RawHttpServer half(Reply::cut_then_stall(kHead + "half", kHead.size() + 4));
-    WaitHook hook([] { return false; });
-    const Outcome out = fetch_from(half);
+    TestStop stop([] { return false; });
+    const Outcome out = fetch_from(half, &stop);
     EXPECT_EQ(out.status, "200 OK");
     EXPECT_EQ(out.result, "half");
     EXPECT_EQ(open_winhttp_handles_for_tests(), 0u);
+    // Without a stop check a request is never cancelled.
+    RawHttpServer silent(Reply::stall());
+    const Outcome timed_out = fetch_from(silent);
+    EXPECT_EQ(timed_out.status, "712 服务器未响应!"_gbk);
+    EXPECT_GE(timed_out.elapsed, 900ms);
 }
 
-// A hook may run a whole request of its own while the outer one waits, as a second click does.
-TEST(HttpFetchServerTest, WaitHookMayFetchInsideAFetch) {
+// The window's events, handled while the outer request waits, may run a whole request of their
+// own, as a second click does.
+TEST(HttpFetchServerTest, EventsWhileWaitingMayFetchInsideAFetch) {
     RawHttpServer inner(Reply::full(http_ok("inner")));
     RawHttpServer outer(Reply::trickle(http_ok("outer"), 100ms, 20));
     Text inner_result;
     std::size_t handles_during_inner = 0;
-    WaitHook hook([&] {
-        if (inner_result.empty()) {
-            inner_result = http_fetch(inner.url("/"));
-            handles_during_inner = open_winhttp_handles_for_tests();
-        }
-        return true;
-    });
-    EXPECT_EQ(http_fetch(outer.url("/")), "outer");
+    TestStop stop([] { return true; },
+                  [&] {
+                      if (!inner_result.empty()) return;
+                      inner_result = http_fetch(inner.url("/"));
+                      handles_during_inner = open_winhttp_handles_for_tests();
+                  });
+    EXPECT_EQ(http_fetch(outer.url("/"), {.stop = &stop}), "outer");
     EXPECT_EQ(inner_result, "inner");
     EXPECT_EQ(handles_during_inner, 3u);  // the outer request's, the inner's are closed
     EXPECT_EQ(open_winhttp_handles_for_tests(), 0u);

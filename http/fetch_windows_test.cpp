@@ -1,6 +1,6 @@
 // http_fetch on the system's WinHttp, against scripted servers on 127.0.0.1: what goes out, what
 // comes back, redirects and cookies as the service handles them, the failures and time limits,
-// the wait hook, and charset decoding through the system's tables.
+// the stop check, and charset decoding through the system's tables.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,9 +8,9 @@
 
 #include "http/fetch.h"
 #include "http/fetch_messages.h"
-#include "http/wait_hook.h"
 #include "http/winhttp/operations.h"
 #include "testing/raw_http_server.h"
+#include "testing/test_stop.h"
 #include "text/gbk_literal.h"
 
 namespace tovmira {
@@ -28,22 +28,6 @@ using testing::Reply;
 std::string as_string(const ByteSet& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
-
-// Installs a wait hook for as long as it lives and counts its calls; it says "go on" until
-// `stop_after` calls have been made.
-class HookCounter {
-  public:
-    explicit HookCounter(int stop_after = -1)
-        : previous_(set_wait_hook([this, stop_after] { return ++calls_ != stop_after; })) {}
-    ~HookCounter() { set_wait_hook(std::move(previous_)); }
-    HookCounter(const HookCounter&) = delete;
-    HookCounter& operator=(const HookCounter&) = delete;
-    int calls() const { return calls_; }
-
-  private:
-    int calls_ = 0;
-    std::function<bool()> previous_;
-};
 
 TEST(WindowsFetchTest, GetReturnsStatusHeadersAndBody) {
     RawHttpServer server(Reply::full(http_response(200, "OK", "page", {"X-Test: yes"})));
@@ -249,23 +233,26 @@ TEST(WindowsFetchTest, BrokenBodyFailsTheReadAfterWhatArrived) {
     }
 }
 
-TEST(WindowsFetchTest, WaitHookRunsWhileTheServerIsSlow) {
+TEST(WindowsFetchTest, StopCheckIsAskedWhileTheServerIsSlow) {
     RawHttpServer server(Reply::trickle(http_ok("slow page"), 30ms, 8));
-    HookCounter hook;
-    EXPECT_EQ(http_fetch(server.url("/")), "slow page");
-    EXPECT_GE(hook.calls(), 3);
+    TestStop stop([] { return true; });
+    EXPECT_EQ(http_fetch(server.url("/"), {.stop = &stop}), "slow page");
+    EXPECT_GE(stop.asked(), 3);
+    EXPECT_EQ(stop.events_handled(), stop.asked());
 }
 
-// A hook that says stop ends a waiting request at once, long before its time limit; the next
-// request works as usual.
-TEST(WindowsFetchTest, WaitHookThatSaysStopEndsTheRequest) {
+// A stop check that says stop ends a waiting request at once, long before its time limit; the
+// next request works as usual.
+TEST(WindowsFetchTest, StopCheckThatSaysStopEndsTheRequest) {
     RawHttpServer server(Reply::stall());
     Text status;
     const auto start = Clock::now();
     {
-        HookCounter hook(/*stop_after=*/3);
-        EXPECT_EQ(http_fetch(server.url("/"), {.timeout_seconds = 20, .status_text = &status}), "");
-        EXPECT_EQ(hook.calls(), 3);
+        TestStop stop([&stop] { return stop.asked() < 3; });
+        EXPECT_EQ(http_fetch(server.url("/"),
+                             {.timeout_seconds = 20, .status_text = &status, .stop = &stop}),
+                  "");
+        EXPECT_EQ(stop.asked(), 3);
     }
     EXPECT_LT(Clock::now() - start, 2s);
     // Under Wine the response is awaited inside the send, on Windows in the receive.
@@ -277,17 +264,17 @@ TEST(WindowsFetchTest, WaitHookThatSaysStopEndsTheRequest) {
     EXPECT_EQ(http_fetch(working.url("/")), "fine");
 }
 
-// A hook may run a whole request of its own while the outer one waits, as a second click does.
-TEST(WindowsFetchTest, WaitHookMayNestARequest) {
+// The window's events, handled while the outer request waits, may run a whole request of their
+// own, as a second click does.
+TEST(WindowsFetchTest, EventsWhileWaitingMayNestARequest) {
     RawHttpServer slow(Reply::trickle(http_ok("outer"), 40ms, 16));
     RawHttpServer quick(Reply::full(http_ok("inner")));
     Text inner;
-    const auto previous = set_wait_hook([&] {
-        if (inner.empty()) inner = http_fetch(quick.url("/"));
-        return true;
-    });
-    EXPECT_EQ(http_fetch(slow.url("/")), "outer");
-    set_wait_hook(previous);
+    TestStop stop([] { return true; },
+                  [&] {
+                      if (inner.empty()) inner = http_fetch(quick.url("/"));
+                  });
+    EXPECT_EQ(http_fetch(slow.url("/"), {.stop = &stop}), "outer");
     EXPECT_EQ(inner, "inner");
 }
 

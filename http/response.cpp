@@ -60,11 +60,15 @@ ResponseOutputs read_response_headers(Text header_block) {
     return outputs;
 }
 
-Text read_body_text(ByteView body) {
+Text read_body_text(ByteView body, bool as_text) {
     // The declaration is looked for in the text's first bytes only, so the whole text is made
     // once, after it is known whether it will be decoded instead.
     const std::optional<Text> charset =
         declared_charset(bytes_text_view(body.first(std::min(body.size(), kDeclarationReach))));
+    if (!as_text) {
+        if (charset) process_events();
+        return {};
+    }
     if (!charset) return bytes_to_text(body);
     Text text;
     // The page's own code page needs no decoding; the comparison is exact, so 'GBK' is decoded.
@@ -81,13 +85,13 @@ Text read_body_text(ByteView body) {
     return text;
 }
 
-ResponseOutputs process_response(ByteView wide_header_block, ByteView body) {
-    return process_response(wide_to_ansi(wide_header_block), body);
+ResponseOutputs process_response(ByteView wide_header_block, ByteView body, bool body_as_text) {
+    return process_response(wide_to_ansi(wide_header_block), body, body_as_text);
 }
 
-ResponseOutputs process_response(Text header_block, ByteView body) {
+ResponseOutputs process_response(Text header_block, ByteView body, bool body_as_text) {
     ResponseOutputs outputs = read_response_headers(std::move(header_block));
-    outputs.body_text = read_body_text(body);
+    outputs.body_text = read_body_text(body, body_as_text);
     return outputs;
 }
 

@@ -25,12 +25,15 @@ ResponseOutputs read_response_headers(Text header_block);
 
 // The body bytes as text: up to the first zero byte, then decoded from the charset declared in
 // its first 1024 bytes unless that is exactly "gbk" or "gb2312" (an unknown charset leaves it
-// as it came). Lets the window handle its events once when the declaration search ran.
-Text read_body_text(ByteView body);
+// as it came). Lets the window handle its events once when the declaration search ran. With
+// `as_text` false the text is not made and the empty text returned, but the declaration is
+// looked for and the events handled as ever.
+Text read_body_text(ByteView body, bool as_text = true);
 
 // Both of the above: the header block as UTF-16LE bytes from the layer's header query, or as
-// GBK text, and the body bytes.
-ResponseOutputs process_response(ByteView wide_header_block, ByteView body);
-ResponseOutputs process_response(Text header_block, ByteView body);
+// GBK text, and the body bytes; `body_as_text` as read_body_text's `as_text`.
+ResponseOutputs process_response(ByteView wide_header_block, ByteView body,
+                                 bool body_as_text = true);
+ResponseOutputs process_response(Text header_block, ByteView body, bool body_as_text = true);
 
 }  // namespace tovmira

@@ -123,6 +123,21 @@ TEST(ReadBodyTextTest, UnknownCharsetLeavesBodyUndecoded) {
     EXPECT_EQ(read_body_text(bytes_of(body)), Text(body));
 }
 
+TEST(ReadBodyTextTest, WithoutTheTextHandlesTheSameEventsAndMakesNone) {
+    for (const char* body : {"<meta charset=utf-8>净值", "plain", "<meta charset=gbk>x"}) {
+        EventCounter with_text;
+        read_body_text(bytes_of(body));
+        const int events = with_text.count();
+        EventCounter without_text;
+        EXPECT_EQ(read_body_text(bytes_of(body), false), "") << body;
+        EXPECT_EQ(without_text.count(), events) << body;
+    }
+    const ByteSet wide = ansi_to_wide("HTTP/1.1 200 OK\r\n\r\n");
+    const ResponseOutputs out = process_response(wide, bytes_of("hi"), false);
+    EXPECT_EQ(out.status_text, "200 OK");
+    EXPECT_EQ(out.body_text, "");
+}
+
 TEST(ProcessResponseTest, TakesWideHeaderBlockFromTheLayer) {
     const ByteSet wide = ansi_to_wide("HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\n\r\n");
     const ResponseOutputs out = process_response(wide, bytes_of("hi"));

@@ -71,6 +71,10 @@ struct SearchCase {
 };
 
 TEST(RegexObjectTest, OptionsAndDialect) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "cases that VBScript.RegExp under Wine cannot take: "
+                    "regex_object_windows_test.cpp holds the rest of them";
+#endif
     const SearchCase cases[] = {
         // By default the search ignores case and finds every match.
         {"a", "A a", false, true, true, 2, "A"},
@@ -108,6 +112,10 @@ TEST(RegexObjectTest, OptionsAndDialect) {
 }
 
 TEST(RegexObjectTest, EmptyMatchesFollowJavaScript) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "cases that VBScript.RegExp under Wine cannot take: "
+                    "regex_object_windows_test.cpp holds the rest of them";
+#endif
     RegexObject regex;
     ASSERT_TRUE(regex.create("a*", "baa"));
     EXPECT_EQ(regex.match_text(2), "aa");
@@ -117,6 +125,10 @@ TEST(RegexObjectTest, EmptyMatchesFollowJavaScript) {
 }
 
 TEST(RegexObjectTest, QuotePlaceholder) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "cases that VBScript.RegExp under Wine cannot take: "
+                    "regex_object_windows_test.cpp holds the rest of them";
+#endif
     RegexObject regex;
     EXPECT_TRUE(
         regex.create("charset=#引号(\\w+)"_gbk, "charset=\"gbk\"", false, true, true, true));
@@ -143,6 +155,10 @@ TEST(RegexObjectTest, QuotePlaceholder) {
 }
 
 TEST(RegexObjectTest, ReplaceSequences) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "cases that VBScript.RegExp under Wine cannot take: "
+                    "regex_object_windows_test.cpp holds the rest of them";
+#endif
     struct Case {
         const char* pattern;
         Text subject;
@@ -206,6 +222,10 @@ TEST(RegexObjectTest, GroupsAndIndexes) {
 }
 
 TEST(RegexObjectTest, PositionsAreByteOffsets) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a group's position is VBScript.RegExp's own here: "
+                    "regex_object_windows_test.cpp holds this build's positions";
+#endif
     struct Case {
         const char* pattern;
         Text subject;
@@ -297,6 +317,10 @@ double seconds_since(double start) {
 }
 
 TEST(RegexObjectTest, RunawayPatternGivesUpQuickly) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "cases that VBScript.RegExp under Wine cannot take: "
+                    "regex_object_windows_test.cpp holds the rest of them";
+#endif
     struct Case {
         const char* pattern;
         Text subject;

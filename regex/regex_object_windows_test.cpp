@@ -1,7 +1,7 @@
 // RegexObject on "VBScript.RegExp" under Wine. The tests of regex_object_test.cpp whose cases
 // Wine's component cannot take (an empty match after a character, '$2' beyond the groups, the
 // search limits, case folding beyond ASCII) or that name the other build's group positions are
-// left out in this build; these hold the rest of their cases and this build's positions.
+// skipped in this build (GTEST_SKIP); these hold the rest of their cases and this build's positions.
 #include "regex/regex_object.h"
 
 #include <gtest/gtest.h>

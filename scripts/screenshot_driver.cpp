@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/startup.h"
 #include "testing/fake_fund_service.h"
 
@@ -72,8 +73,9 @@ int main(int argc, char** argv) {
     // service serves them today: the listing gone, the whole history in one file.
     tovmira::testing::FakeFundService service(tovmira::testing::generate_history(780));
     service.set_listing_gone(true);
-    tovmira::MainWindow window{service.sources()};
-    tovmira::WindowSeams seams(window);
+    tovmira::QtMainWindow window;
+    tovmira::QtPlatform platform;
+    tovmira::Program program(window, platform, service.sources());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the window was never shown\n");
@@ -91,8 +93,8 @@ int main(int argc, char** argv) {
     // The query runs inside the click; the loop below only guards against a future change to that.
     QTest::mouseClick(button, Qt::LeftButton);
     QDeadlineTimer deadline(30000);
-    while (window.query_runner().busy() && !deadline.hasExpired()) QTest::qWait(20);
-    if (window.query_runner().busy()) {
+    while (program.busy() && !deadline.hasExpired()) QTest::qWait(20);
+    if (program.busy()) {
         std::fprintf(stderr, "the query did not end within 30 s\n");
         return 1;
     }

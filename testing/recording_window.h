@@ -1,5 +1,6 @@
-// RecordingWindow: a QueryWindow for tests that keeps control texts and descriptions in maps and
-// logs every write of each in order; count_independently: a history's counts by the calendar.
+// RecordingWindow: a QueryWindow for tests that keeps control texts and descriptions in maps,
+// logs every write of each in order, and reports clicks, choices and closing as a user's would;
+// count_independently: a history's counts by the calendar.
 #pragma once
 
 #include <array>
@@ -19,6 +20,20 @@ namespace tovmira {
 
 class RecordingWindow : public QueryWindow {
   public:
+    void report_to(WindowEvents* events) override { events_ = events; }
+    // Whether the window reports to anyone.
+    bool reports() const { return events_ != nullptr; }
+    // The user clicks 查询, chooses `period`, closes the window: reported as the window would.
+    void click() {
+        if (events_) events_->query_clicked();
+    }
+    void choose(Period period) {
+        if (events_) events_->period_chosen(period);
+    }
+    void close() {
+        if (events_) events_->window_closing();
+    }
+
     Text control_text(std::string_view name) const override {
         auto found = texts_.find(std::string(name));
         return found == texts_.end() ? Text() : found->second;
@@ -48,6 +63,7 @@ class RecordingWindow : public QueryWindow {
     std::vector<std::pair<std::string, std::string>> description_writes;
 
   private:
+    WindowEvents* events_ = nullptr;
     std::map<std::string, Text> texts_;
     std::map<std::string, Text> descriptions_;
 };

@@ -17,12 +17,12 @@
 
 #include "app/main_window.h"
 #include "app/query.h"
-#include "testing/recording_window.h"
-#include "app/startup.h"
 #include "app/weekday_tally.h"
 #include "history/listing.h"
 #include "history/sources.h"
 #include "testing/raw_http_server.h"
+#include "testing/recording_window.h"
+#include "testing/wired_qt_window.h"
 #include "text/array.h"
 #include "text/codepage.h"
 
@@ -51,6 +51,17 @@ HistorySources sources_on(const RawHttpServer& server) {
     return {.listing_prefix = Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code=")),
             .trend_file_prefix = Text(server.url("/pingzhongdata/")),
             .fund_pages_address = Text(server.url("/f10/lsjz"))};
+}
+
+// Whether a request asks for the one-file history, which the query asks first.
+bool asks_for_the_file(const RecordedRequest& request) {
+    return request.target.starts_with("/pingzhongdata/");
+}
+
+// 404 Not Found, as a listing-era service answers for the one-file history: the query goes on to
+// the listing.
+Reply not_found() {
+    return Reply{.bytes = response_with_length("", {}, "HTTP/1.1 404 Not Found")};
 }
 
 // The ten labels of a window as UTF-8.
@@ -207,7 +218,9 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     RawHttpServer server([&](const RecordedRequest& request) {
         int page = page_of_target(request.target);
         std::string body = listing.page_body(page, rows_per_page);
-        // A hostile counting request is all the query may make: every request gets the reply.
+        // A hostile counting request is all the query may make: every request, the file's
+        // included, gets the reply. Else the file is answered with a listing page, which is no
+        // history, so the query goes on to the listing.
         if (c.on_counting_request || page == 2) return c.reply(body, request);
         return Reply{.bytes = response_with_length(body, listing_headers)};
     });
@@ -221,17 +234,19 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     EXPECT_EQ(window.utf8(status_label_name), c.status);
     if (c.on_counting_request) {
         EXPECT_EQ(labels_of(window), std::vector<std::string>(10, "--"));
-        if (c.status == "查询失败：读不到页数") {
-            EXPECT_EQ(server.targets().size(), 1u);
-            return;
-        }
-        // One request to each source (each followed through its redirects): the listing's
-        // counting request, the file, page 1 of 20, in this order.
         std::vector<std::string> targets = server.targets();
         targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        if (c.status == "查询失败：读不到页数") {
+            ASSERT_EQ(targets.size(), 2u);
+            EXPECT_EQ(targets[0], "/pingzhongdata/000001.js");
+            EXPECT_EQ(page_of_target(targets[1]), 1);
+            return;
+        }
+        // One request to each source (each followed through its redirects): the file, the
+        // listing's counting request, page 1 of 20, in this order.
         ASSERT_EQ(targets.size(), 3u);
-        EXPECT_EQ(page_of_target(targets[0]), 1);
-        EXPECT_EQ(targets[1], "/pingzhongdata/000001.js");
+        EXPECT_EQ(targets[0], "/pingzhongdata/000001.js");
+        EXPECT_EQ(page_of_target(targets[1]), 1);
         EXPECT_TRUE(targets[2].starts_with("/f10/lsjz?fundCode=000001&pageIndex=1&")) << targets[2];
         return;
     }
@@ -246,7 +261,8 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
     std::vector<HistoryDay> history = generate_history(100000, 5);
     FakeFundService listing(history);
     const std::string body = listing.page_body(1, 100000);  // one page holding every row
-    RawHttpServer server([&](const RecordedRequest&) {
+    RawHttpServer server([&](const RecordedRequest& request) {
+        if (asks_for_the_file(request)) return not_found();
         return Reply{.bytes = response_with_length(body, listing_headers)};
     });
     RecordingWindow window;
@@ -256,7 +272,7 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
     double query_seconds = seconds_since(start);
     EXPECT_EQ(window.utf8(status_label_name), "共 100000 条净值记录");
     expect_labels_match(labels_of(window), count_independently(history));
-    EXPECT_EQ(server.request_count(), 2u);
+    EXPECT_EQ(server.request_count(), 3u);  // the file, the counting request, page 1
 
     // The cut and the tally alone, on the page as the query gets it.
     Text page_text(body);
@@ -289,11 +305,12 @@ std::string endless_listing_page(const FakeFundService& listing) {
 TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses) {
     FakeFundService listing(generate_history(40, 8));
     const std::string body = endless_listing_page(listing);
-    RawHttpServer server([&](const RecordedRequest&) {
+    RawHttpServer server([&](const RecordedRequest& request) {
+        if (asks_for_the_file(request)) return not_found();
         return Reply{.bytes = response_with_length(body, listing_headers)};
     });
-    MainWindow window{sources_on(server)};
-    WindowSeams seams(window);
+    WiredQtWindow wired{sources_on(server)};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* button = qobject_cast<QPushButton*>(window.control(query_button_name));
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -302,11 +319,14 @@ TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses)
     elapsed.start();
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_LT(elapsed.elapsed(), 2000);
-    EXPECT_FALSE(window.query_runner().busy());
+    EXPECT_FALSE(wired.program.busy());
 
-    // Each page was a real request, in order, none skipped: 1 (the count), then 1, 2, ..., n.
+    // After the file, each page was a real request, in order, none skipped: 1 (the count), then
+    // 1, 2, ..., n.
     std::vector<std::string> targets = server.targets();
-    ASSERT_GE(targets.size(), 3u);
+    ASSERT_GE(targets.size(), 4u);
+    EXPECT_EQ(targets[0], "/pingzhongdata/.js");
+    targets.erase(targets.begin());
     EXPECT_EQ(page_of_target(targets[0]), 1);
     for (std::size_t i = 1; i < targets.size(); ++i)
         EXPECT_EQ(page_of_target(targets[i]), static_cast<int>(i)) << targets[i];
@@ -325,6 +345,7 @@ TEST(HostileQueryPaging, PageCountOfIntMaxAsksPageAfterPageUntilTheWindowCloses)
 void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_delay) {
     FakeFundService listing(generate_history(120, 2));
     RawHttpServer server([&](const RecordedRequest& request) {
+        if (asks_for_the_file(request)) return not_found();
         int page = page_of_target(request.target);
         std::string body = listing.page_body(page, rows_per_page);
         if (page != 2) return Reply{.bytes = response_with_length(body, listing_headers)};
@@ -333,8 +354,8 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
                      .piece = "<td>x</td>",
                      .piece_delay = piece_delay};
     });
-    MainWindow window{sources_on(server)};
-    WindowSeams seams(window);
+    WiredQtWindow wired{sources_on(server)};
+    QtMainWindow& window = wired.window;
     window.show();
     auto* button = qobject_cast<QPushButton*>(window.control(query_button_name));
     QTimer::singleShot(0, button, [button] { button->click(); });
@@ -343,10 +364,10 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
     elapsed.start();
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_LT(elapsed.elapsed(), 1500);
-    EXPECT_FALSE(window.query_runner().busy());
+    EXPECT_FALSE(wired.program.busy());
     std::vector<int> pages;
     for (const std::string& target : server.targets()) pages.push_back(page_of_target(target));
-    EXPECT_EQ(pages, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 2}));  // 0: the file
     EXPECT_EQ(gbk_to_utf8(window.control_text(status_label_name)), "正在读取第 2/3 页");
     EXPECT_EQ(labels_of(window), std::vector<std::string>(10, ""));
     server.wait_for_endless_streams_to_end(std::chrono::seconds(2));
@@ -361,9 +382,10 @@ TEST(HostileQueryPaging, FastEndlessPageStopsWhenTheWindowCloses) {
     expect_endless_page_stopped_by_closing(std::chrono::milliseconds(2));
 }
 
-// The one-file history as a hostile server may send it, with the listing gone (404) and the pages
-// of 20 answering the true history: whatever the file holds, the query ends in bounded time and
-// counts either the file's readable days or, when the file is no history, the pages'.
+// The one-file history, asked first, as a hostile server may send it, with the listing gone (404)
+// and the pages of 20 answering the true history: whatever the file holds, the query ends in
+// bounded time and counts either the file's readable days or, when the file is no history, the
+// pages'.
 TEST(HostileLiveSources, AnyFileEndsInBoundedTimeAndCountsOnlyWhatItCanRead) {
     const std::vector<HistoryDay> history = generate_history(45, 31);
     FakeFundService service(history);  // renders the bodies; its own server goes unused
@@ -434,7 +456,7 @@ TEST(HostileLiveSources, FileOfOneHundredThousandDaysIsCountedRightAndFast) {
     double query_seconds = seconds_since(start);
     EXPECT_EQ(window.utf8(status_label_name), "示例成长混合A：共 100000 条净值记录");
     expect_labels_match(labels_of(window), count_independently(history));
-    EXPECT_EQ(service.request_count(), 3u);
+    EXPECT_EQ(service.request_count(), 1u);
     std::printf("[ measured ] 100,000-day file: query %.3f s\n", query_seconds);
     EXPECT_LT(query_seconds, 20.0);
 }

@@ -12,8 +12,8 @@
 
 #include "http/fetch.h"
 #include "http/fetch_messages.h"
-#include "http/wait_hook.h"
 #include "testing/raw_http_server.h"
+#include "testing/test_stop.h"
 #include "text/codepage.h"
 
 namespace tovmira {
@@ -30,6 +30,12 @@ std::string message(FetchFailure failure) {
     return gbk_to_utf8(fetch_message(failure));
 }
 
+#if defined(_WIN32)
+constexpr bool on_windows = true;
+#else
+constexpr bool on_windows = false;
+#endif
+
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -44,7 +50,7 @@ struct Outcome {
     double seconds = 0;
 };
 
-Outcome fetch(const std::string& url, bool no_redirect = false) {
+Outcome fetch(const std::string& url, bool no_redirect = false, StopCheck* stop = nullptr) {
     Text status = "unset";
     Text location;
     Text cookies;
@@ -55,21 +61,11 @@ Outcome fetch(const std::string& url, bool no_redirect = false) {
                                    .timeout_seconds = 1,
                                    .location = &location,
                                    .status_text = &status,
-                                   .response_body = &body});
+                                   .response_body = &body,
+                                   .stop = stop});
     return {gbk_to_utf8(status),   gbk_to_utf8(result),  std::string(body.begin(), body.end()),
             std::string(location), std::string(cookies), seconds_since(start)};
 }
-
-// Restores the wait hook that was installed before it.
-class ScopedWaitHook {
-  public:
-    explicit ScopedWaitHook(std::function<bool()> hook)
-        : previous_(set_wait_hook(std::move(hook))) {}
-    ~ScopedWaitHook() { set_wait_hook(std::move(previous_)); }
-
-  private:
-    std::function<bool()> previous_;
-};
 
 std::string chunked(std::string_view chunks) {
     return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"s + std::string(chunks);
@@ -96,6 +92,9 @@ struct FetchCase {
     std::string location = "";                       // the location out-parameter
     bool no_redirect = false;
     std::size_t requests = 1;  // requests the server saw
+    // Why the system's WinHttp makes another answer of it, when it does: the case then skips
+    // itself on Windows, whose rules are WinHttp's own.
+    const char* windows_differs = nullptr;
 };
 
 // Test listings show the case by its name rather than as raw bytes.
@@ -110,7 +109,7 @@ std::vector<FetchCase> fetch_cases() {
         "<meta charset=\"utf-8\">A\xff\xfe"
         "B\xe4\xb8\xad\xe4\xb8\0tail"s;
     const std::string long_name = "<meta charset=\"" + std::string(900, 'x') + "\">";
-    return {
+    std::vector<FetchCase> cases = {
         // Not HTTP: nothing, another protocol, no status code, lines that never end.
         {"NothingAtAll", send(""), no_answer, ""},
         {"StatusLineNotHttp", send("SSH-2.0-OpenSSH_9.2\r\n\r\nhello"), no_answer, ""},
@@ -182,12 +181,33 @@ std::vector<FetchCase> fetch_cases() {
         {"CharsetNameOf900Letters", send(response_with_length(long_name + "\xd6\xd0")), "200 OK",
          long_name + "中", long_name + "\xd6\xd0"},
     };
+    // What the system's WinHttp makes another answer of, by rules of its own: those cases skip
+    // themselves on Windows.
+    const std::pair<const char*, const char*> windows_differs[] = {
+        {"StatusLineOfAnotherProtocol", "WinHttp reads an \"ICY\" status line as HTTP's"},
+        {"OneHeaderOfOneMegabyte", "the header size limit is the layer over libcurl's"},
+        {"LocationWithZeroByte", "WinHttp follows the Location up to its zero byte"},
+        {"LocationThatIsNoAddress", "WinHttp does not follow a Location that is no address"},
+        {"ChunkSizeNegative", "WinHttp reads chunk sizes by rules of its own"},
+        {"ChunkSizeOverflows", "WinHttp reads chunk sizes by rules of its own"},
+        {"LengthShorterThanBody", "Wine's WinHttp reads on past a Content-Length too short"},
+        {"ZeroByteAndInvalidUtf8", "the system's decoder substitutes by rules of its own"},
+        {"InvalidShiftJis", "the system's decoder substitutes by rules of its own"},
+        {"InvalidGbkDeclaredInCapitals", "the system's decoder substitutes by rules of its own"},
+    };
+    for (FetchCase& c : cases)
+        for (const auto& [name, reason] : windows_differs)
+            if (std::string_view(c.name) == name) c.windows_differs = reason;
+    return cases;
 }
 
 class HostileFetch : public ::testing::TestWithParam<FetchCase> {};
 
 TEST_P(HostileFetch, EndsInTimeAndTellsTheTruth) {
     const FetchCase& c = GetParam();
+#if defined(_WIN32)
+    if (c.windows_differs != nullptr) GTEST_SKIP() << c.windows_differs;
+#endif
     RawHttpServer server([&c](const RecordedRequest& request) {
         if (request.target == "/loop") return c.reply;
         return send(response_with_length("arrived " + request.target));
@@ -234,6 +254,9 @@ TEST(HostileFetchHeaders, TenThousandSetCookieLinesAreEveryOneACookie) {
 }
 
 TEST(HostileFetchHeaders, HeaderBlockBeyondTheLayersLimitIsRefusedAsNoAnswer) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the limit is the layer over libcurl's: the system's WinHttp takes the block";
+#endif
     // 10,000 cookies with an attribute each make some 300 KB of header lines, more than the
     // layer takes in: the exchange fails as a response that never came, and nothing is kept.
     std::vector<std::string> lines;
@@ -268,13 +291,15 @@ TEST(HostileFetchBody, LongRunsOfInvalidSequencesDecodeInTime) {
         RawHttpServer server(send(response_with_length(meta + c.payload)));
         Outcome outcome = fetch(server.url());
         EXPECT_EQ(outcome.status, "200 OK") << c.name;
+#if !defined(_WIN32)  // the system's decoder substitutes by rules of its own
         EXPECT_EQ(outcome.result, meta + std::string(c.substitutes, '?')) << c.name;
+#endif
         EXPECT_LT(outcome.seconds, 5.0) << c.name;
         std::printf("[ measured ] %s decoded in %.3f s\n", c.name, outcome.seconds);
     }
 }
 
-// A body that never ends: the request ends only when the wait hook says so, and then gives the
+// A body that never ends: the request ends only when the stop check says so, and then gives the
 // bytes read so far under the response's status.
 void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
     RawHttpServer server({.bytes = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n",
@@ -282,13 +307,9 @@ void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
                           .piece = std::string(100, 'x'),
                           .piece_delay = piece_delay});
     auto start = Clock::now();
-    int hook_calls = 0;
-    ScopedWaitHook hook([&] {
-        ++hook_calls;
-        return Clock::now() - start < std::chrono::milliseconds(300);
-    });
-    Outcome outcome = fetch(server.url());
-    EXPECT_LT(outcome.seconds, 1.5) << "hook calls: " << hook_calls;
+    TestStop stop([&] { return Clock::now() - start < std::chrono::milliseconds(300); });
+    Outcome outcome = fetch(server.url(), false, &stop);
+    EXPECT_LT(outcome.seconds, 1.5) << "questions: " << stop.asked();
     EXPECT_EQ(outcome.status, "200 OK");
     EXPECT_FALSE(outcome.body.empty());
     EXPECT_EQ(outcome.body.find_first_not_of('x'), std::string::npos);
@@ -298,30 +319,37 @@ void expect_endless_body_cancelled(std::chrono::milliseconds piece_delay) {
     EXPECT_EQ(server.endless_streams_open(), 0);
 }
 
-TEST(HostileFetchEndless, SlowBodyIsCancelledByTheWaitHook) {
+TEST(HostileFetchEndless, SlowBodyIsCancelledByTheStopCheck) {
     expect_endless_body_cancelled(std::chrono::milliseconds(100));
 }
 
-TEST(HostileFetchEndless, FastBodyIsCancelledByTheWaitHook) {
+TEST(HostileFetchEndless, FastBodyIsCancelledByTheStopCheck) {
     expect_endless_body_cancelled(std::chrono::milliseconds(2));
 }
 
-TEST(HostileFetchEndless, HeaderLineIsCancelledByTheWaitHook) {
+TEST(HostileFetchEndless, HeaderLineIsCancelledByTheStopCheck) {
     // One byte every 10 ms never trips the idle limit, and the line stays far below the header
-    // size limit for minutes: only the wait hook can end it.
+    // size limit for minutes: only the stop check can end it.
     RawHttpServer server({.bytes = "HTTP/1.1 200 OK\r\nX-Slow: ",
                           .then = Reply::Then::endless,
                           .piece = "a",
                           .piece_delay = std::chrono::milliseconds(10)});
     auto start = Clock::now();
-    ScopedWaitHook hook([&] { return Clock::now() - start < std::chrono::milliseconds(300); });
-    Outcome outcome = fetch(server.url());
+    TestStop stop([&] { return Clock::now() - start < std::chrono::milliseconds(300); });
+    Outcome outcome = fetch(server.url(), false, &stop);
     EXPECT_LT(outcome.seconds, 1.5);
-    EXPECT_EQ(outcome.status, message(FetchFailure::receive_response));
+    // Under Wine the response's head is awaited inside the send.
+    EXPECT_TRUE(outcome.status == message(FetchFailure::receive_response) ||
+                (on_windows && outcome.status == message(FetchFailure::send_request)))
+        << outcome.status;
     EXPECT_EQ(outcome.result, "");
 }
 
 TEST(HostileFetchRedirects, ChainOverConnectionsTheServerClosesArrives) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the system's WinHttp sends the next hop over the connection the server is "
+                    "about to close; the layer over libcurl opens one for every hop";
+#endif
     // /loop -> /1 -> ... -> /6: each redirect has a length and no "Connection: close", and the
     // server closes its connection 30 ms later, unread request and all.
     RawHttpServer server([](const RecordedRequest& request) {

@@ -43,6 +43,10 @@ TEST(AnsiToWide, WritesUtf16WithTheTerminatingUnit) {
 }
 
 TEST(AnsiToWide, SubstitutesInvalidInputAndGoesOn) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the substitutes are the Windows conversion calls' own: "
+                    "codepage_windows_test.cpp holds them";
+#endif
     struct Case {
         Text text;
         ByteSet expected;  // without the terminating unit
@@ -82,6 +86,10 @@ TEST(WideToAnsi, EndsAtTheFirstZeroUnitAndIgnoresAnOddByte) {
 }
 
 TEST(WideToAnsi, SubstitutesOneQuestionMarkPerCharacter) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the substitutes are the Windows conversion calls' own: "
+                    "codepage_windows_test.cpp holds them";
+#endif
     struct Case {
         ByteSet wide;
         Text expected;
@@ -116,6 +124,10 @@ TEST(CodePageRoundTrip, GivesBackEveryValidText) {
 
 // Every two-byte code that code page 936 defines converts to one UTF-16 unit and back to itself.
 TEST(CodePageRoundTrip, HoldsForEveryDefinedDoubleByteCharacter) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the Windows conversion calls' table of code page 936 is the system's own: "
+                    "codepage_windows_test.cpp holds its round trips";
+#endif
     int defined = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -133,6 +145,10 @@ TEST(CodePageRoundTrip, HoldsForEveryDefinedDoubleByteCharacter) {
 }
 
 TEST(CodePageRoundTrip, HoldsForLongTextsAcrossTheConversionBuffer) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the Windows conversion calls' table of code page 936 is the system's own: "
+                    "codepage_windows_test.cpp holds its round trips";
+#endif
     Text text;
     for (int i = 0; i < 5000; ++i) {
         text += "日期"_gbk;
@@ -156,6 +172,10 @@ TEST(CodePageRoundTrip, HoldsForLongTextsAcrossTheConversionBuffer) {
 }
 
 TEST(Utf8AndGbk, ConvertWithOneSubstitutePerCharacter) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the substitutes are the Windows conversion calls' own: "
+                    "codepage_windows_test.cpp holds them";
+#endif
     EXPECT_EQ(utf8_to_gbk("中a"), Text("\xD6\xD0"
                                        "a"));
     EXPECT_EQ(utf8_to_gbk("a\xF0\x9F\x98\x80z"), Text("a?z"));  // U+1F600

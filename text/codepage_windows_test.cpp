@@ -1,6 +1,6 @@
 // What code page 936 gives on the Windows conversion calls where the system chooses the
-// substitutes: the tests of codepage_test.cpp that name the other build's substitutes are left
-// out there, and these hold instead.
+// substitutes: the tests of codepage_test.cpp that name the other build's substitutes skip
+// themselves there, and these hold instead.
 #include "text/codepage.h"
 
 #include <gtest/gtest.h>

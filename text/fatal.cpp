@@ -39,13 +39,17 @@ void fatal_run_error(int code, TextView message) {
     if (auto& message_box = installed_message_box()) {
         message_box("错误"_gbk, text);
     } else {
-        // The terminal speaks UTF-8, not GBK.
-        std::string shown = gbk_to_utf8(text);
-        std::fwrite(shown.data(), 1, shown.size(), stderr);
-        std::fflush(stderr);
+        write_fatal_error(text);
     }
     // No static destructors: the window layer may still be in the middle of an event.
     std::_Exit(-1);
+}
+
+void write_fatal_error(TextView text) {
+    // The terminal speaks UTF-8, not GBK.
+    std::string shown = gbk_to_utf8(text);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fflush(stderr);
 }
 
 MessageBoxFunction set_message_box(MessageBoxFunction message_box) {

@@ -15,6 +15,9 @@ Text fatal_error_text(int code, TextView message);
 // Shows fatal_error_text through the installed message box, then exits with code -1.
 [[noreturn]] void fatal_run_error(int code, TextView message);
 
+// Writes a fatal error's text (GBK) to stderr as UTF-8: what fatal_run_error does without a box.
+void write_fatal_error(TextView text);
+
 // The function that shows the text of a fatal error and waits for the user: (caption, text).
 using MessageBoxFunction = std::function<void(const Text& caption, const Text& text)>;
 MessageBoxFunction set_message_box(MessageBoxFunction message_box);

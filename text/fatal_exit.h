@@ -9,8 +9,8 @@ namespace tovmira {
 
 struct ExitedWithFatalCode {
     bool operator()(int exit_status) const {
-        return testing::ExitedWithCode(255)(exit_status) ||
-               testing::ExitedWithCode(-1)(exit_status);
+        return ::testing::ExitedWithCode(255)(exit_status) ||
+               ::testing::ExitedWithCode(-1)(exit_status);
     }
 };
 

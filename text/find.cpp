@@ -8,6 +8,11 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(_WIN32)
+// The Windows C runtime has no memmem: the text library brings its own.
+#include "text/memmem_windows.h"
+#endif
+
 namespace tovmira {
 namespace {
 

@@ -1,5 +1,5 @@
-// memmem, the byte-string search that glibc offers and the Windows C runtime lacks; forced into
-// find.cpp by the Windows build. memmem(text, n, sought, m) is the first place of sought or null.
+// memmem, the byte-string search that glibc offers and the Windows C runtime lacks; find.cpp
+// includes it on Windows. memmem(text, n, sought, m) is the first place of sought or null.
 #pragma once
 
 #include <cstddef>

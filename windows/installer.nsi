@@ -2,6 +2,7 @@
 ; administrator rights, a Start-menu entry, an uninstaller and its entry in the installed apps.
 ; Built by `make windows-installer` (makensis -INPUTCHARSET UTF8) with these definitions:
 ;   TOVMIRA_EXE      the program to install (tovmira.exe)
+;   TOVMIRA_REPORT_EXE  the command line installed beside it (tovmira-report.exe)
 ;   TOVMIRA_ICON     the icon (.ico)
 ;   TOVMIRA_VERSION  the version shown in the installed apps
 ;   TOVMIRA_OUTFILE  the installer to write
@@ -40,6 +41,7 @@ Section "Tovmira"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "/oname=tovmira.exe" "${TOVMIRA_EXE}"
+  File "/oname=tovmira-report.exe" "${TOVMIRA_REPORT_EXE}"
   File "/oname=tovmira.ico" "${TOVMIRA_ICON}"
   File "/oname=LICENSE.txt" "${TOVMIRA_LICENSE}"
   File "/oname=THIRD-PARTY-NOTICES.txt" "${TOVMIRA_NOTICES}"
@@ -63,6 +65,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${MENU_ENTRY}.lnk"
   ; Only the files this installer put there: a folder the user chose keeps anything else in it.
   Delete "$INSTDIR\tovmira.exe"
+  Delete "$INSTDIR\tovmira-report.exe"
   Delete "$INSTDIR\tovmira.ico"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"

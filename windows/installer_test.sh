@@ -28,9 +28,9 @@ cmp -s "$program" "$install_dir/tovmira.exe" || fail "tovmira.exe is not the pro
 for file in tovmira.ico uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "$file is missing"
 done
-# The license files as the build wrote them, beside the program it built.
+# The command line and the license files as the build wrote them, beside the program it built.
 build_dir=$(dirname "$program")
-for file in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+for file in tovmira-report.exe LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     cmp -s "$build_dir/$file" "$install_dir/$file" || fail "$file is missing or not the build's"
 done
 grep -q 'Copyright (c) 2026 Tovmira developers' "$install_dir/LICENSE.txt" ||

@@ -26,8 +26,8 @@ BOOL CALLBACK keep_longest_static_text(HWND child, LPARAM found) {
 
 }  // namespace
 
-MainWindow& shown_test_window() {
-    static MainWindow window;
+Win32MainWindow& shown_test_window() {
+    static Win32MainWindow window;
     static const bool shown = (window.show(), true);
     (void)shown;
     return window;
@@ -47,7 +47,8 @@ void close_error_box_soon(std::string expected_utf8) {
             if (text == expected) {
                 std::fputs("error box as expected\n", stderr);
             } else {
-                std::fprintf(stderr, "error box shows: %s\n", gbk_to_utf8(wide_to_gbk(text)).c_str());
+                std::fprintf(stderr, "error box shows: %s\n",
+                             gbk_to_utf8(wide_to_gbk(text)).c_str());
             }
             std::fflush(stderr);
             PostMessageW(box, WM_COMMAND, IDOK, 0);

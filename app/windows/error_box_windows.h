@@ -1,6 +1,5 @@
-// The fatal error's box on Windows, in a header without windows.h (whose MessageBox macro would
-// rename text/fatal.h's MessageBox type): a modal MessageBoxW with an error icon.
-//   set_message_box(show_error_box);
+// The fatal error's box on Windows: a modal MessageBoxW with an error icon.
+//   void Win32Platform::show_fatal_error(...) { show_error_box(caption, text); }
 #pragma once
 
 #include "text/types.h"

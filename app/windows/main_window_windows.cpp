@@ -95,8 +95,8 @@ std::wstring with_windows_line_ends(const std::wstring& text) {
 
 }  // namespace
 
-MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
-    register_window_class(&MainWindow::window_procedure);
+Win32MainWindow::Win32MainWindow() {
+    register_window_class(&Win32MainWindow::window_procedure);
 
     // Made at its 96-DPI place first, so that it starts on the monitor whose DPI it then takes.
     // The table's geometry is the client area's; the frame goes around it.
@@ -147,12 +147,12 @@ MainWindow::MainWindow(WindowActions actions) : actions_(std::move(actions)) {
     for (std::string_view name : grid_heading_names) add_to_grid(name);
 }
 
-MainWindow::~MainWindow() {
+Win32MainWindow::~Win32MainWindow() {
     // The window goes first, while this object can still answer its last messages.
     window_.reset();
 }
 
-void MainWindow::lay_out(UINT dpi) {
+void Win32MainWindow::lay_out(UINT dpi) {
     dpi_ = dpi;
     for (std::size_t i = 0; i < std::size(control_table); ++i) {
         const RECT place = scaled_rect(geometry_of(control_table[i]), dpi);
@@ -171,40 +171,40 @@ void MainWindow::lay_out(UINT dpi) {
     font_ = std::move(font);
 }
 
-void MainWindow::on_dpi_changed(UINT dpi, const RECT& suggested_frame) {
+void Win32MainWindow::on_dpi_changed(UINT dpi, const RECT& suggested_frame) {
     lay_out(dpi);
     SetWindowPos(window_.get(), nullptr, suggested_frame.left, suggested_frame.top,
                  suggested_frame.right - suggested_frame.left,
                  suggested_frame.bottom - suggested_frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::show() {
+void Win32MainWindow::show() {
     ShowWindow(window_.get(), SW_SHOWNORMAL);
     UpdateWindow(window_.get());
     SetFocus(control(fund_code_edit_name));
 }
 
-int MainWindow::index_of(std::string_view name) const {
+int Win32MainWindow::index_of(std::string_view name) const {
     for (std::size_t i = 0; i < std::size(control_table); ++i)
         if (control_table[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-HWND MainWindow::control(std::string_view name) const {
+HWND Win32MainWindow::control(std::string_view name) const {
     const int index = index_of(name);
     return index < 0 ? nullptr : controls_[static_cast<std::size_t>(index)];
 }
 
-Text MainWindow::control_text(std::string_view name) const {
+Text Win32MainWindow::control_text(std::string_view name) const {
     HWND window = control(name);
     return window == nullptr ? Text() : wide_to_gbk(window_text(window));
 }
 
-void MainWindow::set_control_text(std::string_view name, TextView text) {
+void Win32MainWindow::set_control_text(std::string_view name, TextView text) {
     if (HWND window = control(name)) SetWindowTextW(window, gbk_to_wide(text).c_str());
 }
 
-void MainWindow::set_control_description(std::string_view name, TextView text) {
+void Win32MainWindow::set_control_description(std::string_view name, TextView text) {
     HWND window = control(name);
     if (window == nullptr) return;
     TOOLINFOW tool{};
@@ -220,7 +220,7 @@ void MainWindow::set_control_description(std::string_view name, TextView text) {
     SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-bool MainWindow::offers_copy_at(POINT client_point) const {
+bool Win32MainWindow::offers_copy_at(POINT client_point) const {
     const RECT grid =
         scaled_rect({result_grid_.left, result_grid_.top, result_grid_.right - result_grid_.left,
                      result_grid_.bottom - result_grid_.top},
@@ -228,7 +228,7 @@ bool MainWindow::offers_copy_at(POINT client_point) const {
     return PtInRect(&grid, client_point) != FALSE;
 }
 
-bool MainWindow::copy_result() {
+bool Win32MainWindow::copy_result() {
     const std::wstring text = with_windows_line_ends(gbk_to_wide(result_table_text(*this)));
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
@@ -247,7 +247,7 @@ bool MainWindow::copy_result() {
     return placed;
 }
 
-bool MainWindow::pre_translate(MSG& message) {
+bool Win32MainWindow::pre_translate(MSG& message) {
     if (!window_) return false;
     HWND edit = control(fund_code_edit_name);
     if (message.message == WM_KEYDOWN && message.wParam == 'C' &&
@@ -265,26 +265,26 @@ bool MainWindow::pre_translate(MSG& message) {
         return false;
     }
     if (message.hwnd == edit && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-        if (actions_.query) actions_.query();
+        if (events_) events_->query_clicked();
         return true;
     }
     return IsDialogMessageW(window_.get(), &message) != FALSE;
 }
 
-LRESULT CALLBACK MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
-                                              LPARAM lparam) {
+LRESULT CALLBACK Win32MainWindow::window_procedure(HWND window, UINT message, WPARAM wparam,
+                                                   LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(created->lpCreateParams));
     }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_.get() == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     return self->handle_message(message, wparam, lparam);
 }
 
-LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     HWND window = window_.get();
     switch (message) {
         case WM_COMMAND:
@@ -300,7 +300,7 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CLOSE:
             // A running query stops at its next event point; then the window goes and the
             // message loop ends.
-            if (actions_.closing) actions_.closing();
+            if (events_) events_->window_closing();
             DestroyWindow(window);
             return 0;
         case WM_DESTROY:
@@ -314,7 +314,7 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-void MainWindow::on_command(int id, int notification) {
+void Win32MainWindow::on_command(int id, int notification) {
     if (id == static_cast<int>(copy_command)) {
         copy_result();
         return;
@@ -325,20 +325,16 @@ void MainWindow::on_command(int id, int notification) {
         return;
     const ControlRow& row = control_table[static_cast<std::size_t>(index)];
     if (row.name == query_button_name) {
-        if (actions_.query) actions_.query();
+        if (events_) events_->query_clicked();
         return;
     }
     const int period = period_of(row.name);
     HWND button = controls_[static_cast<std::size_t>(index)];
-    // A click on the button already checked chooses nothing new.
-    if (period < 0 || SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED ||
-        static_cast<Period>(period) == period_)
-        return;
-    period_ = static_cast<Period>(period);
-    if (actions_.choose_period) actions_.choose_period(period_);
+    if (period < 0 || SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED) return;
+    if (events_) events_->period_chosen(static_cast<Period>(period));
 }
 
-void MainWindow::on_context_menu(LPARAM lparam) {
+void Win32MainWindow::on_context_menu(LPARAM lparam) {
     // From the keyboard (no position) nothing in the grid has the focus: no menu.
     if (lparam == -1) return;
     POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
@@ -351,7 +347,7 @@ void MainWindow::on_context_menu(LPARAM lparam) {
     if (command == copy_command) copy_result();
 }
 
-void process_pending_messages(MainWindow& window) {
+void process_pending_messages(Win32MainWindow& window) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -365,7 +361,7 @@ void process_pending_messages(MainWindow& window) {
     }
 }
 
-int run_message_loop(MainWindow& window) {
+int run_message_loop(Win32MainWindow& window) {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (window.pre_translate(message)) continue;

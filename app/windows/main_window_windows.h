@@ -1,18 +1,16 @@
-// MainWindow on Win32: Tovmira's one window with its 28 controls made by CreateWindowExW from the
-// shared control table, scaled to the window's DPI, reading and writing their texts as GBK. The
-// click and Enter in the code box ask for a query, the period buttons choose the period, Ctrl+C or
-// the grid's menu copy the result.   MainWindow window({.query = [&] { runner.on_query_clicked();
-// }});
+// Win32MainWindow: Tovmira's one window on Win32, with its 28 controls made by CreateWindowExW
+// from the shared control table, scaled to the window's DPI, reading and writing their texts as
+// GBK. A view: it reports the click and Enter in the code box, the period buttons and closing
+// (WindowEvents), and copies the result on Ctrl+C or from the grid's menu.
+//   Win32MainWindow window; Program program(window, platform); window.show();
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include <windows.h>
 
 #include "app/control_table.h"
-#include "app/period.h"
 #include "app/query_window.h"
 #include "app/windows/dpi_windows.h"
 #include "app/windows/handles_windows.h"
@@ -20,26 +18,20 @@
 
 namespace tovmira {
 
-// What the window's controls ask for; an empty function is not called.
-struct WindowActions {
-    std::function<void()> query;                // the button's click, Enter in the code box
-    std::function<void(Period)> choose_period;  // a period button newly checked
-    std::function<void()> closing;              // the user closes the window
-};
-
-class MainWindow : public QueryWindow {
+class Win32MainWindow : public QueryWindow {
   public:
     // Creates the window and its controls, hidden, with the table's geometry and the message
     // font scaled to the window's DPI; show() shows it.
-    explicit MainWindow(WindowActions actions = {});
-    ~MainWindow() override;
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
+    Win32MainWindow();
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
-    void set_actions(WindowActions actions) { actions_ = std::move(actions); }
     // Shows the window and puts the focus in the code box.
     void show();
 
+    // A click on a period button is reported whether or not it was checked before.
+    void report_to(WindowEvents* events) override { events_ = events; }
     Text control_text(std::string_view name) const override;
     void set_control_text(std::string_view name, TextView text) override;
     void set_control_description(std::string_view name, TextView text) override;
@@ -80,7 +72,7 @@ class MainWindow : public QueryWindow {
     void lay_out(UINT dpi);
     void on_dpi_changed(UINT dpi, const RECT& suggested_frame);
 
-    WindowActions actions_;
+    WindowEvents* events_ = nullptr;
     WindowHandle window_;
     FontHandle font_;
     MenuHandle result_menu_;
@@ -88,7 +80,6 @@ class MainWindow : public QueryWindow {
     HWND tooltips_ = nullptr;  // owned by the window: destroyed with it
     RECT result_grid_{};       // in 96-DPI units, as the table
     UINT dpi_ = unscaled_dpi;
-    Period period_ = Period::since_inception;
 };
 
 }  // namespace tovmira

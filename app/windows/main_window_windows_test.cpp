@@ -62,22 +62,28 @@ bool take_quit(int* code = nullptr) {
     return true;
 }
 
-// A window whose actions are logged instead of running a query.
+// What the window reports, logged instead of running a query.
+class LoggedEvents : public WindowEvents {
+  public:
+    void query_clicked() override { log.push_back("query"); }
+    void period_chosen(Period period) override {
+        log.push_back("period " + std::to_string(static_cast<int>(period)));
+    }
+    void window_closing() override { log.push_back("closing"); }
+
+    std::vector<std::string> log;
+};
+
+// A window whose reports are logged.
 class Win32Window : public testing::Test {
   protected:
     Win32Window() {
-        window.set_actions({
-            .query = [this] { log.push_back("query"); },
-            .choose_period =
-                [this](Period period) {
-                    log.push_back("period " + std::to_string(static_cast<int>(period)));
-                },
-            .closing = [this] { log.push_back("closing"); },
-        });
+        window.report_to(&events);
         window.show();
         process_pending_messages(window);
     }
     ~Win32Window() override {
+        window.report_to(nullptr);
         process_pending_messages(window);
         take_quit();
     }
@@ -90,8 +96,9 @@ class Win32Window : public testing::Test {
         process_pending_messages(window);
     }
 
-    MainWindow window;
-    std::vector<std::string> log;
+    Win32MainWindow window;
+    LoggedEvents events;
+    std::vector<std::string>& log = events.log;
 };
 
 TEST_F(Win32Window, HasTheTwentyEightControlsOfTheTableInOrder) {
@@ -157,7 +164,7 @@ TEST_F(Win32Window, HasTheTwentyEightControlsOfTheTableInOrder) {
     EXPECT_EQ(GetFocus(), window.control(fund_code_edit_name));
 }
 
-TEST_F(Win32Window, PeriodButtonsFormOneGroupAndReportANewChoiceOnce) {
+TEST_F(Win32Window, PeriodButtonsFormOneGroupAndReportEveryChoice) {
     auto checked = [this](std::string_view name) {
         return SendMessageW(window.control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
     };
@@ -167,9 +174,10 @@ TEST_F(Win32Window, PeriodButtonsFormOneGroupAndReportANewChoiceOnce) {
     SendMessageW(window.control("单选框2"), BM_CLICK, 0, 0);
     EXPECT_TRUE(checked("单选框2"));
     EXPECT_FALSE(checked("单选框6"));
-    SendMessageW(window.control("单选框2"), BM_CLICK, 0, 0);  // already chosen: nothing new
+    // Chosen again, reported again: the program knows the period already chosen.
+    SendMessageW(window.control("单选框2"), BM_CLICK, 0, 0);
     SendMessageW(window.control("单选框6"), BM_CLICK, 0, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"period 1", "period 5"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"period 1", "period 1", "period 5"}));
 }
 
 TEST_F(Win32Window, ClickAndEnterInTheCodeBoxAskForAQuery) {
@@ -237,14 +245,14 @@ TEST_F(Win32Window, CopyPutsTheResultTableOnTheClipboard) {
 
     // The menu's entry.
     wchar_t entry[32] = {};
-    GetMenuStringW(window.result_menu(), MainWindow::copy_command, entry, 32, MF_BYCOMMAND);
+    GetMenuStringW(window.result_menu(), Win32MainWindow::copy_command, entry, 32, MF_BYCOMMAND);
     EXPECT_EQ(std::wstring(entry), utf8_to_wide("复制结果"));
     EXPECT_TRUE(window.offers_copy_at({70, 90}));     // a result label
     EXPECT_TRUE(window.offers_copy_at({33, 50}));     // the weekday row's heading
     EXPECT_FALSE(window.offers_copy_at({130, 180}));  // the code box
     EXPECT_FALSE(window.offers_copy_at({20, 245}));   // the status line
     put_on_clipboard(L"old");
-    SendMessageW(window.handle(), WM_COMMAND, MainWindow::copy_command, 0);
+    SendMessageW(window.handle(), WM_COMMAND, Win32MainWindow::copy_command, 0);
     EXPECT_EQ(clipboard_text(), expected);
 
     // Ctrl+C, with nothing selected in the code box.

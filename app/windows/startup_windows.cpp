@@ -1,42 +1,16 @@
-// No windows.h here: text/fatal.h's MessageBox would meet its macro.
 #include "app/windows/startup_windows.h"
 
-#include <float.h>
-
-#include "app/query.h"
 #include "app/windows/error_box_windows.h"
 #include "app/windows/message_pump_windows.h"
-#include "http/wait_hook.h"
-#include "text/events.h"
-#include "text/fatal.h"
 
 namespace tovmira {
 
-void prepare_floating_point() {
-    _fpreset();
-    _clearfp();
-    // Every exception masked, rounding to nearest. On x86-64 doubles are computed in SSE2 with
-    // their own 53-bit significand; the x87 precision control does not apply there, and the
-    // runtime refuses _MCW_PC on this architecture.
-    _controlfp(_MCW_EM, _MCW_EM);
-    _controlfp(_RC_NEAR, _MCW_RC);
+void Win32Platform::handle_events() {
+    process_pending_messages(window_);
 }
 
-WindowSeams::WindowSeams(MainWindow& window, const QueryRunner& query_runner) {
-    previous_dispatcher_ = set_event_dispatcher([&window] { process_pending_messages(window); });
-    previous_message_box_ = set_message_box(show_error_box);
-    // A click or a close met while pumping reaches the runner at once, so its answer already
-    // counts them.
-    previous_wait_hook_ = set_wait_hook([&window, &query_runner] {
-        process_pending_messages(window);
-        return query_runner.current_query_may_continue();
-    });
-}
-
-WindowSeams::~WindowSeams() {
-    set_wait_hook(std::move(previous_wait_hook_));
-    set_event_dispatcher(std::move(previous_dispatcher_));
-    set_message_box(std::move(previous_message_box_));
+void Win32Platform::show_fatal_error(const Text& caption, const Text& text) {
+    show_error_box(caption, text);
 }
 
 }  // namespace tovmira

@@ -1,37 +1,26 @@
-// Start-up of the Windows program: the floating-point state and the seams through which the text
-// and HTTP libraries reach the Win32 window (event dispatch, fatal-error box, network wait hook).
-//   prepare_floating_point(); MainWindow window; ... WindowSeams seams(window, query_runner);
+// Win32Platform: the seams of the Windows program, which Program installs while it lives: the
+// window handles its events by dispatching the messages already queued (a quit request stays
+// queued for the message loop), and a fatal error shows in a MessageBoxW.
+//   Win32MainWindow window; Win32Platform platform(window); Program program(window, platform);
 #pragma once
 
-#include <functional>
-
-#include "text/types.h"
+#include "app/program.h"
 
 namespace tovmira {
 
-class MainWindow;
-class QueryRunner;
+class Win32MainWindow;
 
-// Masks every floating-point exception (0/0 gives a NaN, never a trap) and rounds to nearest.
-void prepare_floating_point();
-
-// Installs the seams for `window` while it lives and puts back the previous ones on destruction:
-// process_events dispatches the queued messages (a quit stays queued); a fatal error shows a
-// MessageBoxW captioned "错误"; a request waiting on the network dispatches the queued messages
-// and gives up once `query_runner`'s query is superseded or the window closes. Both must outlive
-// the seams.
-class WindowSeams {
+class Win32Platform final : public Platform {
   public:
-    WindowSeams(MainWindow& window, const QueryRunner& query_runner);
-    ~WindowSeams();
-    WindowSeams(const WindowSeams&) = delete;
-    WindowSeams& operator=(const WindowSeams&) = delete;
+    // `window` must outlive the platform.
+    explicit Win32Platform(Win32MainWindow& window) : window_(window) {}
+
+    void handle_events() override;
+    // Task-modal with no owner: the box shows even when the main window is gone or broken.
+    void show_fatal_error(const Text& caption, const Text& text) override;
 
   private:
-    std::function<void()> previous_dispatcher_;
-    // text/fatal.h's MessageBox, spelt out: that header and windows.h do not meet in one file.
-    std::function<void(const Text&, const Text&)> previous_message_box_;
-    std::function<bool()> previous_wait_hook_;
+    Win32MainWindow& window_;
 };
 
 }  // namespace tovmira

@@ -1,4 +1,5 @@
-// No windows.h here: text/fatal.h's MessageBox would meet its macro.
+// The Windows program's start: its floating-point state and the seams Program installs over the
+// Win32 platform.
 #include "app/windows/startup_windows.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/query.h"
+#include "app/program.h"
 #include "app/windows/error_box_watch_windows_test.h"
-#include "http/wait_hook.h"
+#include "app/windows/main_window_windows.h"
 #include "text/codepage.h"
 #include "text/events.h"
 #include "text/fatal.h"
@@ -16,14 +17,6 @@
 
 namespace tovmira {
 namespace {
-
-// The query's window in these tests: no query runs, so it is never read or written.
-class NoResults : public QueryWindow {
-  public:
-    Text control_text(std::string_view) const override { return {}; }
-    void set_control_text(std::string_view, TextView) override {}
-    void set_control_description(std::string_view, TextView) override {}
-};
 
 TEST(WindowsStartup, FloatingPointNeverTrapsAndRoundsToNearest) {
     prepare_floating_point();
@@ -38,37 +31,26 @@ TEST(WindowsStartup, FloatingPointNeverTrapsAndRoundsToNearest) {
 TEST(WindowsStartup, FatalErrorShowsTheBoxCaptionedErrorAndExitsWithMinusOne) {
     EXPECT_EXIT(
         {
-            NoResults results;
-            QueryRunner runner(results, HistorySources{});
-            WindowSeams seams(shown_test_window(), runner);
+            Win32Platform platform(shown_test_window());
+            Program program(shown_test_window(), platform, HistorySources{});
             close_error_box_soon("运行时出错!\r\n\r\n错误代码：5\r\n\r\n错误信息：磁盘已满\r\n");
             fatal_run_error(5, utf8_to_gbk("磁盘已满"));
         },
         ExitedWithFatalCode(), "error box as expected");
 }
 
-TEST(WindowsStartup, SeamsDispatchEventsAndHookTheWaitsWhileTheyLive) {
-    int dispatched = 0, hooked = 0;
+TEST(WindowsStartup, TheProgramsSeamsPumpTheWindowWhileItLives) {
+    int dispatched = 0;
     auto previous = set_event_dispatcher([&dispatched] { ++dispatched; });
-    auto previous_hook = set_wait_hook([&hooked] {
-        ++hooked;
-        return false;
-    });
     {
-        NoResults results;
-        QueryRunner runner(results, HistorySources{});
-        WindowSeams seams(shown_test_window(), runner);
+        Win32Platform platform(shown_test_window());
+        Program program(shown_test_window(), platform, HistorySources{});
         process_events();  // the window's pump now, not the counter
         EXPECT_EQ(dispatched, 0);
-        EXPECT_TRUE(run_wait_hook());  // no query runs: a wait goes on
-        EXPECT_EQ(hooked, 0);
     }
     process_events();
     EXPECT_EQ(dispatched, 1);
-    EXPECT_FALSE(run_wait_hook());
-    EXPECT_EQ(hooked, 1);
     set_event_dispatcher(std::move(previous));
-    set_wait_hook(std::move(previous_hook));
 }
 
 }  // namespace

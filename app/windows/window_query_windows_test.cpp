@@ -1,7 +1,7 @@
-// The program's own wiring in one process: the Win32 window, a real QueryRunner and the start-up
-// seams, against the fake fund service on 127.0.0.1 in today's world (the listing gone, the
-// history in one file). The tests type a code and click 查询 through the window's messages and
-// read what the controls show.
+// The program's own wiring in one process: the Win32 window, the Win32 platform and Program, as
+// wWinMain puts them together, against the fake fund service on 127.0.0.1 in today's world (the
+// listing gone, the history in one file). The tests type a code and click 查询 through the
+// window's messages and read what the controls show.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/query.h"
+#include "app/program.h"
 #include "app/windows/main_window_windows.h"
 #include "app/windows/startup_windows.h"
 #include "app/windows/wide_text_windows.h"
@@ -71,13 +71,8 @@ class WindowQuery : public ::testing::Test {
   protected:
     WindowQuery()
         : service(generate_history(317, 7)),
-          runner(window, service.sources(), [] { return 43945; }) {  // 2020-04-24
+          program(window, platform, service.sources(), [] { return 43945; }) {  // 2020-04-24
         service.set_listing_gone(true);
-        window.set_actions({
-            .query = [this] { runner.on_query_clicked(); },
-            .choose_period = [this](Period period) { runner.on_period_chosen(period); },
-            .closing = [this] { runner.close(); },
-        });
         window.show();
         process_pending_messages(window);
     }
@@ -103,9 +98,9 @@ class WindowQuery : public ::testing::Test {
     std::string status() const { return shown(window.control(status_label_name)); }
 
     FakeFundService service;
-    MainWindow window;
-    QueryRunner runner;
-    WindowSeams seams{window, runner};
+    Win32MainWindow window;
+    Win32Platform platform{window};
+    Program program;
 };
 
 void expect_shares_of(const std::vector<std::string>& labels, const ExpectedCounts& counts) {
@@ -137,21 +132,21 @@ TEST_F(WindowQuery, ClickShowsTheSharesAndTheFundsStatus) {
 }
 
 // A request that waits on a silent server: a newer click, or closing the window, delivered by
-// the wait hook's pump, ends it at once instead of at the request's time limit.
+// the pump of the query's stop check, ends it at once instead of at the request's time limit.
 TEST_F(WindowQuery, NewerClickDuringAWaitEndsTheWaitingQuery) {
-    // Requests 1 and 2 are the listing and the address it redirects to, 3 the file.
-    service.fail_request(3, PageFailure::stall);
+    // Request 1 is the file, which the query asks first.
+    service.fail_request(1, PageFailure::stall);
     ActionLater click(std::chrono::milliseconds(300), [this] { type_and_click("000002"); });
     const Clock::time_point start = Clock::now();
     type_and_click("000001");
     EXPECT_LT(seconds_since(start), 5.0);
     const std::vector<std::string> targets = service.request_targets();
-    ASSERT_EQ(targets.size(), 6u);
-    EXPECT_EQ(targets[2], "/pingzhongdata/000001.js");
-    EXPECT_EQ(targets[5], "/pingzhongdata/000002.js");
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0], "/pingzhongdata/000001.js");
+    EXPECT_EQ(targets[1], "/pingzhongdata/000002.js");
     EXPECT_EQ(status(), "示例成长混合A：共 317 条净值记录");
     expect_shares_of(labels(), count_independently(service.history()));
-    EXPECT_FALSE(runner.busy());
+    EXPECT_FALSE(program.busy());
 }
 
 // Pages of 20 that claim two billion records for a fund of 317: the query reads the 16 real pages
@@ -176,7 +171,7 @@ TEST_F(WindowQuery, ClosingDuringAWaitEndsTheQueryAndTheWindow) {
     type_and_click("000001");
     EXPECT_LT(seconds_since(start), 5.0);
     EXPECT_EQ(window.handle(), nullptr);
-    EXPECT_FALSE(runner.busy());
+    EXPECT_FALSE(program.busy());
     EXPECT_EQ(run_message_loop(window), 0);  // the quit request the close left
 }
 

@@ -1,7 +1,7 @@
 // The loop that drives a request's curl transfer: one curl multi handle per request, stepped
-// until the goal of the WinHttp call at hand is met, with the time limits and the wait hook
-// checked on the way.
-#include "http/wait_hook.h"
+// until the goal of the WinHttp call at hand is met, with the time limits and the request's stop
+// check asked on the way.
+#include "http/stop_check.h"
 #include "http/winhttp/transfer_parts.h"
 
 namespace tovmira::winhttp {
@@ -10,12 +10,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto hook_interval = std::chrono::milliseconds(50);
+constexpr auto stop_check_interval = std::chrono::milliseconds(50);
 
 // Multi handles kept for reuse by this thread: making one costs more than a whole short
 // transfer over the loopback, and a query makes one request after another. A multi handle keeps
 // no connection between requests, since every transfer forbids reuse; a request made while
-// another one waits (from the wait hook) takes a handle of its own.
+// another one waits (from the window's events its stop check handles) takes a handle of its own.
 class MultiPool {
   public:
     MultiHandle take() {
@@ -51,13 +51,14 @@ Progress fail(Request& r) {
     return Progress::failed;
 }
 
-// Runs the wait hook; false (and the transfer failed) when it cancels.
-bool run_hook(Request& r) {
+// Lets the window handle its events and asks the request's stop check; false (and the transfer
+// failed) when the request may not go on.
+bool ask_stop_check(Request& r) {
     auto before = Clock::now();
-    bool go_on = run_wait_hook();
+    bool go_on = keep_waiting(r.stop);
     auto after = Clock::now();
-    r.last_activity += after - before;  // time spent in the hook is not the server's delay
-    r.last_hook = after;
+    r.last_activity += after - before;  // time spent with the window is not the server's delay
+    r.last_stop_check = after;
     if (!go_on) r.failed = true;
     return go_on;
 }
@@ -124,9 +125,10 @@ Progress drive(Request& r, Goal goal) {
         int running = 0;
         if (curl_multi_perform(r.multi.get(), &running) != CURLM_OK) return fail(r);
         collect_end(r);
-        // The hook's clock runs across calls and is checked before the goal, so a body whose
-        // bytes keep coming still lets the hook run about every 50 ms, and cancel.
-        if (Clock::now() - r.last_hook >= hook_interval && !run_hook(r)) return Progress::failed;
+        // The stop check's clock runs across calls and is checked before the goal, so a body
+        // whose bytes keep coming still has the check asked about every 50 ms, and cancel.
+        if (Clock::now() - r.last_stop_check >= stop_check_interval && !ask_stop_check(r))
+            return Progress::failed;
         if (goal_met(r, goal)) return Progress::reached;
         if (r.hop.finished) {
             if (goal == Goal::headers && r.hop.follows_redirect() && r.hop.result == CURLE_OK) {
@@ -138,7 +140,7 @@ Progress drive(Request& r, Goal goal) {
             return Progress::ended;
         }
         if (!within_limits(r)) return fail(r);
-        curl_multi_poll(r.multi.get(), nullptr, 0, static_cast<int>(hook_interval.count()),
+        curl_multi_poll(r.multi.get(), nullptr, 0, static_cast<int>(stop_check_interval.count()),
                         nullptr);
     }
 }
@@ -155,7 +157,7 @@ bool begin_transfer(Request& r, std::string_view body) {
     configure_transfer(r);
     configure_hop(r);
     r.last_activity = Clock::now();
-    r.last_hook = r.last_activity;
+    r.last_stop_check = r.last_activity;
     return curl_multi_add_handle(r.multi.get(), r.easy.get()) == CURLM_OK;
 }
 

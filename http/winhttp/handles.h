@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "http/stop_check.h"
 #include "http/winhttp/winhttp.h"
 
 namespace tovmira::winhttp {
@@ -140,12 +141,13 @@ struct Request : InternetHandle {
     std::string url_first;  // the URL the request was opened for
     int hops = 0;           // redirects followed
     Hop hop;
-    bool failed = false;  // aborted by a time limit, by the wait hook, or by an error
+    bool failed = false;  // aborted by a time limit, by the stop check, or by an error
     std::string received_body;
     std::size_t body_offset = 0;
     bool paused = false;
     std::chrono::steady_clock::time_point last_activity;
-    std::chrono::steady_clock::time_point last_hook;  // when the wait hook last ran
+    std::chrono::steady_clock::time_point last_stop_check;  // when `stop` was last asked
+    StopCheck* stop = nullptr;  // the send's context value: asked while the request waits
 
     std::size_t buffered() const { return received_body.size() - body_offset; }
 };

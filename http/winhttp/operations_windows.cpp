@@ -1,5 +1,6 @@
 #include "http/winhttp/operations.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -12,8 +13,9 @@
 #include "http/winhttp/waiting_call_windows.h"
 
 // The process's table on the system's WinHttp. Most entries are the system's functions; the
-// calls that wait on the network run on a worker while the wait hook runs (see
-// call_while_waiting), and two rules of the service are made explicit:
+// calls that wait on the network run on a worker while the request's stop check is asked (see
+// call_while_waiting; the check is the send's context value), and two rules of the service are
+// made explicit:
 // - a response that never starts: Wine's WinHttpSendRequest waits for the response's head with
 //   no limit unless the receive-response limit is set, so it is set with the receive limit;
 // - a body that breaks off or stops coming: WinHttpQueryDataAvailable's failure would end the
@@ -33,6 +35,8 @@ struct RequestState {
     ULONGLONG received = 0;  // body bytes read so far
     // The body sent: the service reads it again when a 307 or 308 sends it on, after the send.
     std::shared_ptr<const std::vector<unsigned char>> sent_body;
+    StopCheck* stop = nullptr;  // the send's context value, asked while a call waits
+    std::chrono::steady_clock::time_point last_stop_check;  // when the body's calls last asked
 };
 
 std::unordered_map<HINTERNET, RequestState>& request_states() {
@@ -67,6 +71,17 @@ std::optional<ULONGLONG> header_number(HINTERNET request, DWORD header) {
         return narrow;
     }
     return std::nullopt;
+}
+
+// Whether the request may go on: its stop check is asked when 50 ms have passed since the body's
+// calls last asked it. Its clock runs across those calls, as in the other build, so a body whose
+// bytes keep coming, for which no call waits, still has the check asked, and end it.
+bool may_go_on_now(HINTERNET request) {
+    const auto now = std::chrono::steady_clock::now();
+    RequestState& state = request_states()[request];
+    if (now - state.last_stop_check < stop_check_period) return true;
+    state.last_stop_check = now;
+    return keep_waiting(state.stop);
 }
 
 // Whether a body that has just ended is shorter than its Content-Length says.
@@ -113,8 +128,11 @@ BOOL WINAPI send_request(HINTERNET request, LPCWSTR headers, DWORD headers_lengt
     }
     // The service may read the body until the request is closed, long after the caller's copy
     // is gone: the request keeps this one.
-    request_states()[request].sent_body = body;
-    return reported(call_while_waiting([=] {
+    RequestState& state = request_states()[request];
+    state.sent_body = body;
+    state.stop = reinterpret_cast<StopCheck*>(context);
+    state.last_stop_check = std::chrono::steady_clock::now();
+    return reported(call_while_waiting(state.stop, [=] {
         return WinHttpSendRequest(
             request,
             extra_headers->empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : extra_headers->c_str(),
@@ -125,14 +143,24 @@ BOOL WINAPI send_request(HINTERNET request, LPCWSTR headers, DWORD headers_lengt
 }
 
 BOOL WINAPI receive_response(HINTERNET request, LPVOID reserved) {
-    return reported(call_while_waiting(
-        [request, reserved] { return WinHttpReceiveResponse(request, reserved); }));
+    return reported(call_while_waiting(request_states()[request].stop, [request, reserved] {
+        return WinHttpReceiveResponse(request, reserved);
+    }));
 }
 
 BOOL WINAPI query_data_available(HINTERNET request, LPDWORD available) {
+    if (!may_go_on_now(request)) {
+        // One byte "ready", so that the read comes and reports the cancellation.
+        RequestState& state = request_states()[request];
+        state.failure = ERROR_WINHTTP_OPERATION_CANCELLED;
+        state.ready = 0;
+        if (available != nullptr) *available = 1;
+        return TRUE;
+    }
     auto count = std::make_shared<DWORD>(0);
-    const BOOL ok = call_while_waiting(
-        [request, count] { return WinHttpQueryDataAvailable(request, count.get()); });
+    const BOOL ok = call_while_waiting(request_states()[request].stop, [request, count] {
+        return WinHttpQueryDataAvailable(request, count.get());
+    });
     DWORD failure = ok ? 0 : service_error(GetLastError());
     RequestState& state = request_states()[request];
     if (ok && *count == 0 && ended_short(request, state)) failure = ERROR_WINHTTP_CONNECTION_ERROR;
@@ -164,7 +192,7 @@ BOOL WINAPI read_data(HINTERNET request, LPVOID buffer, DWORD size, LPDWORD read
     // More than was reported ready may wait: read into a piece the worker shares.
     auto piece = std::make_shared<std::vector<unsigned char>>(size);
     auto count = std::make_shared<DWORD>(0);
-    const BOOL ok = call_while_waiting([request, piece, count] {
+    const BOOL ok = call_while_waiting(request_states()[request].stop, [request, piece, count] {
         return WinHttpReadData(request, piece->data(), static_cast<DWORD>(piece->size()),
                                count.get());
     });

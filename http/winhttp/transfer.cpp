@@ -27,9 +27,9 @@ void wait_for_data(Request& r) {
 BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeadersLength,
                         LPVOID lpOptional, DWORD dwOptionalLength, DWORD dwTotalLength,
                         DWORD_PTR dwContext) {
-    (void)dwContext;
     Request* r = of_handle<Request>(hRequest);
     if (r == nullptr || r->easy) return 0;
+    r->stop = reinterpret_cast<StopCheck*>(dwContext);
     if (dwTotalLength > dwOptionalLength || (lpOptional == nullptr && dwOptionalLength > 0))
         return 0;
     if (lpszHeaders != nullptr && dwHeadersLength != 0 &&

@@ -45,7 +45,7 @@ enum class Goal { sent, headers, data };
 enum class Progress {
     reached,  // the goal is met
     ended,    // the hop's transfer ended before it
-    failed,   // an error, a time limit or the wait hook stopped the transfer (`failed` is set)
+    failed,   // an error, a time limit or the stop check stopped the transfer (`failed` is set)
 };
 bool goal_met(const Request& r, Goal goal);
 // Steps the transfer until `goal` is met, the transfer ends or it fails; follows redirects on

@@ -8,15 +8,11 @@
 #include <thread>
 #include <utility>
 
-#include "http/wait_hook.h"
-
 // WinHttp's synchronous calls cannot be interrupted under Wine (closing the handle from another
 // thread does not wake them), so the call runs on a worker and this thread waits for it in
-// slices, running the wait hook between them; a hook that gives up leaves the worker behind.
+// slices, asking the stop check between them; a check that says stop leaves the worker behind.
 namespace tovmira {
 namespace {
-
-constexpr std::chrono::milliseconds kHookPeriod{50};
 
 // What the worker hands back; shared, because a worker that was given up on outlives the wait.
 struct Outcome {
@@ -29,7 +25,7 @@ struct Outcome {
 
 }  // namespace
 
-BOOL call_while_waiting(std::function<BOOL()> call) {
+BOOL call_while_waiting(StopCheck* stop, std::function<BOOL()> call) {
     auto outcome = std::make_shared<Outcome>();
     std::thread worker;
     try {
@@ -43,21 +39,22 @@ BOOL call_while_waiting(std::function<BOOL()> call) {
             outcome->finished.notify_one();
         });
     } catch (const std::system_error&) {
-        // No thread to be had: the call blocks this thread instead, without the hook.
+        // No thread to be had: the call blocks this thread instead, without the stop check.
         return call();
     }
     for (;;) {
         {
             std::unique_lock lock(outcome->mutex);
-            if (outcome->finished.wait_for(lock, kHookPeriod, [&] { return outcome->done; })) {
+            if (outcome->finished.wait_for(lock, stop_check_period,
+                                           [&] { return outcome->done; })) {
                 lock.unlock();
                 worker.join();
                 SetLastError(outcome->error);
                 return outcome->result;
             }
         }
-        // The hook runs without the lock: it may start requests of its own.
-        if (!run_wait_hook()) {
+        // Asked without the lock: the window's events may start requests of their own.
+        if (!keep_waiting(stop)) {
             worker.detach();
             SetLastError(ERROR_WINHTTP_OPERATION_CANCELLED);
             return FALSE;

@@ -5,7 +5,6 @@
 
 #include <chrono>
 
-#include "http/wait_hook.h"
 #include "testing/raw_http_server.h"
 #include "testing/winhttp_exchange.h"
 

@@ -1,0 +1,43 @@
+#include "app/program.h"
+
+#include <utility>
+
+#include "text/events.h"
+
+namespace tovmira {
+
+void ConsolePlatform::show_fatal_error(const Text&, const Text& text) {
+    write_fatal_error(text);
+}
+
+Program::Program(QueryWindow& window, Platform& platform, HistorySources sources,
+                 QueryRunner::DayClock today)
+    : window_(window),
+      previous_dispatcher_(set_event_dispatcher([&platform] { platform.handle_events(); })),
+      previous_message_box_(set_message_box([&platform](const Text& caption, const Text& text) {
+          platform.show_fatal_error(caption, text);
+      })),
+      runner_(window, std::move(sources), std::move(today)) {
+    window_.report_to(this);
+}
+
+Program::~Program() {
+    runner_.close();
+    window_.report_to(nullptr);
+    set_message_box(std::move(previous_message_box_));
+    set_event_dispatcher(std::move(previous_dispatcher_));
+}
+
+void Program::query_clicked() {
+    runner_.on_query_clicked();
+}
+
+void Program::period_chosen(Period period) {
+    if (period != runner_.period()) runner_.on_period_chosen(period);
+}
+
+void Program::window_closing() {
+    runner_.close();
+}
+
+}  // namespace tovmira
