@@ -51,4 +51,13 @@ FundReport fund_report(TextView fund_code, const History& history, Period period
     return report;
 }
 
+FundReport details_report(const std::optional<QueryResult>& result, TextView status) {
+    if (result)
+        return fund_report(result->code, result->history, result->period, result->query_day);
+    FundReport report;
+    report.status = gbk_to_utf8(status);
+    report.labels.fill("--");
+    return report;
+}
+
 }  // namespace tovmira

@@ -9,6 +9,7 @@
 
 #include "analysis/trailing_shares.h"
 #include "analysis/weekday_report.h"
+#include "app/details_view.h"
 #include "app/period.h"
 #include "history/read_history.h"
 #include "text/types.h"
@@ -34,5 +35,9 @@ struct FundReport {
 // details, and the status and labels the main window shows for them.
 FundReport fund_report(TextView fund_code, const History& history, Period period,
                        std::int32_t query_day);
+
+// The report the details window shows for the program's last result; without one, a report of
+// no details whose status is the main window's `status` (GBK) and whose labels are all "--".
+FundReport details_report(const std::optional<QueryResult>& result, TextView status);
 
 }  // namespace tovmira

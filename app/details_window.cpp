@@ -111,6 +111,16 @@ DetailsWindow::~DetailsWindow() {
     for (QLabel* label : sentence_labels_) label->removeEventFilter(this);
 }
 
+void DetailsWindow::show_result(const std::optional<QueryResult>& result, TextView status) {
+    show_report(details_report(result, status));
+}
+
+void DetailsWindow::open() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void DetailsWindow::show_report(const FundReport& report) {
     content_ = details_content(report);
     set_label_text(*status_label_, content_.status);

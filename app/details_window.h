@@ -14,10 +14,11 @@
 #include "analysis/details_content.h"
 #include "analysis/fund_report.h"
 #include "app/chart_widget.h"
+#include "app/details_view.h"
 
 namespace tovmira {
 
-class DetailsWindow : public QWidget {
+class DetailsWindow : public QWidget, public DetailsView {
     Q_OBJECT
   public:
     // Hidden, with the table's headers and nothing else until show_report. With `main_window`,
@@ -29,6 +30,11 @@ class DetailsWindow : public QWidget {
     // Shows `report` in place of what was shown: its status line, and its table and sentences
     // where it has details, else an empty table; the charts show it too.
     void show_report(const FundReport& report);
+
+    // The program's view of it: the details of its last result, opened by 详细分析….
+    void show_result(const std::optional<QueryResult>& result, TextView status) override;
+    void open() override;
+    bool is_open() const override { return isVisible(); }
     const DetailsContent& content() const { return content_; }
 
     // Puts what is shown on the clipboard as tab-separated text (report_tsv).

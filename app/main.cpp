@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/details_window.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     tovmira::prepare_floating_point();
     QApplication application(argc, argv);
     tovmira::QtMainWindow window;
+    tovmira::DetailsWindow details(&window);
     tovmira::QtPlatform platform;
     tovmira::Program program(window, platform);
+    program.set_details(&details);
     window.show();
     // Closing the window ends the loop with code 0, after any running query has stopped.
     return application.exec();

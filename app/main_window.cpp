@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <span>
@@ -76,7 +77,9 @@ Text from_qstring(const QString& text) {
 }
 
 QtMainWindow::QtMainWindow()
-    : period_group_(this), copy_action_(QString::fromUtf8("复制结果"), this) {
+    : period_group_(this),
+      copy_action_(QString::fromUtf8("复制结果"), this),
+      details_action_(QString::fromUtf8("详细分析…"), this) {
     setWindowTitle(utf8_qstring(window_caption));
     load_window_resources();
     setWindowIcon(QIcon(":/tovmira.png"));
@@ -112,6 +115,14 @@ QtMainWindow::QtMainWindow()
     connect(&copy_action_, &QAction::triggered, this, [this] { copy_result(); });
     addAction(&copy_action_);
     result_menu_.addAction(&copy_action_);
+    details_action_.setObjectName(QString::fromUtf8("操作_详细分析"));
+    details_action_.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    details_action_.setShortcutContext(Qt::WindowShortcut);
+    connect(&details_action_, &QAction::triggered, this, [this] {
+        if (events_) events_->details_requested();
+    });
+    addAction(&details_action_);
+    result_menu_.addAction(&details_action_);
     for (std::string_view name : result_label_names) result_grid_ |= control(name)->geometry();
     for (std::string_view name : grid_heading_names) result_grid_ |= control(name)->geometry();
     code_edit_ = edit;
@@ -172,6 +183,16 @@ void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     result_menu_.popup(event->globalPos());
+    event->accept();
+}
+
+void QtMainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The grid's labels pass the double click on to the window, as they do the context menu.
+    if (!result_grid_.contains(event->position().toPoint())) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (events_) events_->details_requested();
     event->accept();
 }
 

@@ -33,13 +33,17 @@ class QtMainWindow : public QWidget, public QueryWindow {
 
     // Puts the result on the clipboard as a tab-separated table (result_table_text).
     void copy_result();
-    // "复制结果": Ctrl+C in the window and the one entry of the result grid's context menu.
+    // "复制结果": Ctrl+C in the window and the first entry of the result grid's context menu.
     QAction& copy_action() { return copy_action_; }
+    // "详细分析…": Ctrl+D in the window and the second entry of the grid's menu; a double click
+    // on the grid asks for the details too.
+    QAction& details_action() { return details_action_; }
     QMenu& result_menu() { return result_menu_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -47,6 +51,7 @@ class QtMainWindow : public QWidget, public QueryWindow {
     std::map<std::string, QWidget*, std::less<>> controls_by_name_;
     QButtonGroup period_group_;
     QAction copy_action_;
+    QAction details_action_;
     QMenu result_menu_;  // no parent: a child widget would count among the window's controls
     // The result grid: the weekday headers, the row headings and the ten result labels.
     QRect result_grid_;

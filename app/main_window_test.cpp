@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,8 +105,11 @@ TEST(QtMainWindow, StartsWithEveryControlInPlace) {
         {"QRadioButton", "单选框6", {256, 208, 80, 24}, "成立以来"},
         {"QLabel", "标签_状态", {16, 240, 380, 24}, ""},
     };
-    EXPECT_EQ(window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
-              std::size(table));
+    // The controls are the window's children that are not windows of their own (the details).
+    int controls = 0;
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isWindow()) ++controls;
+    EXPECT_EQ(controls, static_cast<int>(std::size(table)));
     for (const Expected& e : table) {
         auto* widget = window.findChild<QWidget*>(name_of(e.name));
         ASSERT_NE(widget, nullptr) << e.name;
@@ -445,7 +451,7 @@ TEST(QtMainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
     QTest::keyClick(window.windowHandle(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text().toStdString(), shown_table(window));
 
-    // A right click on the grid offers 复制结果; elsewhere there is no menu.
+    // A right click on the grid offers 复制结果 and 详细分析…; elsewhere there is no menu.
     clipboard->clear();
     auto* status = find<QLabel>(window, status_label_name);
     QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(5, 5),
@@ -458,14 +464,70 @@ TEST(QtMainWindow, CtrlCAndTheGridsMenuCopyTheResult) {
                                 label->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(label, &event);
         ASSERT_TRUE(window.result_menu().isVisible()) << name;
-        ASSERT_EQ(window.result_menu().actions().size(), 1);
+        // 复制结果, then 详细分析… (the details, tested with the details window).
+        ASSERT_EQ(window.result_menu().actions().size(), 2);
         QAction* copy = window.result_menu().actions().front();
         EXPECT_EQ(copy->text().toStdString(), "复制结果");
+        EXPECT_EQ(window.result_menu().actions().back()->text().toStdString(), "详细分析…");
         copy->trigger();
         window.result_menu().close();
         EXPECT_EQ(clipboard->text().toStdString(), shown_table(window)) << name;
         clipboard->clear();
     }
+}
+
+// The details window: opened three ways, one for the window, and following the main window's
+// queries and periods at once, without a request of its own.
+TEST(QtMainWindow, DetailsOpenThreeWaysAndFollowQueriesAndPeriods) {
+    FakeFundService service(generate_history(317, 7));
+    service.set_listing_gone(true);
+    WiredQtWindow wired{service.sources(), [] { return 43945; }};  // 2020-04-24
+    QtMainWindow& window = wired.window;
+    DetailsWindow& details = wired.details;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    auto* edit = find<QLineEdit>(window, fund_code_edit_name);
+    QTest::keyClicks(edit, "161725");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(status_of(window), "示例成长混合A：共 317 条净值记录");
+    EXPECT_FALSE(details.isVisible());
+
+    // Ctrl+D, the grid's menu and a double click on the grid all open the same window.
+    const auto open_ways = std::to_array<std::pair<const char*, std::function<void()>>>({
+        {"Ctrl+D", [&] { QTest::keyClick(window.windowHandle(), Qt::Key_D, Qt::ControlModifier); }},
+        {"menu", [&] { window.details_action().trigger(); }},
+        {"double click",
+         [&] {
+             auto* label = find<QLabel>(window, "标签_2加");
+             QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+         }},
+    });
+    for (const auto& [way, open] : open_ways) {
+        details.hide();
+        open();
+        EXPECT_TRUE(details.isVisible()) << way;
+        EXPECT_EQ(details.status_label().text().toStdString(), status_of(window)) << way;
+        EXPECT_EQ(details.content().rows.size(), 5u) << way;
+    }
+    EXPECT_EQ(window.findChildren<DetailsWindow*>().size(), 1);
+    EXPECT_EQ(window.result_menu().actions().size(), 2);
+
+    // Another period: both windows show it at once, and nobody asks the service.
+    const std::size_t requests = service.request_count();
+    QTest::mouseClick(find<QRadioButton>(window, "单选框2"), Qt::LeftButton);
+    EXPECT_TRUE(status_of(window).starts_with("示例成长混合A：近一年 共 ")) << status_of(window);
+    EXPECT_EQ(details.status_label().text().toStdString(), status_of(window));
+    EXPECT_EQ(service.request_count(), requests);
+
+    // A new query: the details follow once it has read the history; a code the service does not
+    // know leaves no details, only its status.
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+    service.fail_source(testing::Source::fund_pages, PageFailure::not_found);
+    edit->setText("999999");
+    QTest::mouseClick(find<QPushButton>(window, query_button_name), Qt::LeftButton);
+    EXPECT_EQ(details.status_label().text().toStdString(), status_of(window));
+    EXPECT_TRUE(details.content().rows.empty());
 }
 
 }  // namespace

@@ -30,14 +30,30 @@ Program::~Program() {
 
 void Program::query_clicked() {
     runner_.on_query_clicked();
+    // The query has ended here, or a newer one that started inside it has: either way the
+    // details show what the main window shows now.
+    update_details(false);
 }
 
 void Program::period_chosen(Period period) {
-    if (period != runner_.period()) runner_.on_period_chosen(period);
+    if (period == runner_.period()) return;
+    runner_.on_period_chosen(period);
+    update_details(false);
 }
 
 void Program::window_closing() {
     runner_.close();
+}
+
+void Program::details_requested() {
+    if (!details_) return;
+    update_details(true);
+    details_->open();
+}
+
+void Program::update_details(bool opening) {
+    if (!details_ || (!opening && !details_->is_open())) return;
+    details_->show_result(runner_.last_result(), window_.control_text(status_label_name));
 }
 
 }  // namespace tovmira

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "app/details_view.h"
 #include "app/period.h"
 #include "app/query.h"
 #include "app/query_window.h"
@@ -55,16 +56,25 @@ class Program final : public WindowEvents {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // The details window that 详细分析… opens; it follows every query and period from then on.
+    // Null: none. It must outlive the program.
+    void set_details(DetailsView* details) { details_ = details; }
+
     // What the window reports.
     void query_clicked() override;
     void period_chosen(Period period) override;  // the period already chosen changes nothing
     void window_closing() override;
+    void details_requested() override;
 
     Period period() const { return runner_.period(); }
     bool busy() const { return runner_.busy(); }
 
   private:
+    // Shows the last result in the details window when it is open (or `opening`).
+    void update_details(bool opening);
+
     QueryWindow& window_;
+    DetailsView* details_ = nullptr;
     std::function<void()> previous_dispatcher_;
     MessageBoxFunction previous_message_box_;
     QueryRunner runner_;

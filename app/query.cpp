@@ -133,8 +133,16 @@ void QueryRunner::run_query(std::uint64_t id) {
     History history = read_history(sources_, fund_code, progress, stop);
     if (history.outcome == History::Outcome::stopped || !may_continue(id)) return;
 
-    kept_ = KeptHistory{std::move(history), today_()};
+    kept_ = KeptHistory{std::move(fund_code), std::move(history), today_()};
     show_result(*kept_);
+}
+
+std::optional<QueryResult> QueryRunner::last_result() const {
+    if (!kept_ || busy()) return std::nullopt;
+    return QueryResult{.code = kept_->code,
+                       .history = kept_->history,
+                       .period = period_,
+                       .query_day = kept_->query_day};
 }
 
 void QueryRunner::show_result(const KeptHistory& kept) {

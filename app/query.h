@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/details_view.h"
 #include "app/period.h"
 #include "app/period_count.h"
 #include "app/query_window.h"
@@ -45,9 +46,14 @@ class QueryRunner {
     // Whether a query is running.
     bool busy() const { return !running_.empty(); }
 
+    // The last finished query over the period chosen now; nullopt before one has finished, and
+    // while a newer one runs. It refers to the kept history: valid until the next query starts.
+    std::optional<QueryResult> last_result() const;
+
   private:
     // The last finished query's history and the date it counted from, until the next query.
     struct KeptHistory {
+        Text code;
         History history;
         std::int32_t query_day = 0;
     };

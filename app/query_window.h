@@ -38,6 +38,8 @@ class WindowEvents {
     virtual void period_chosen(Period period) = 0;
     // The user closes the window.
     virtual void window_closing() = 0;
+    // The user asks for the details: a double click on the grid, its menu's 详细分析… or Ctrl+D.
+    virtual void details_requested() = 0;
 };
 
 class QueryWindow {

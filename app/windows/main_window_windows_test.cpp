@@ -70,6 +70,7 @@ class LoggedEvents : public WindowEvents {
         log.push_back("period " + std::to_string(static_cast<int>(period)));
     }
     void window_closing() override { log.push_back("closing"); }
+    void details_requested() override { log.push_back("details"); }
 
     std::vector<std::string> log;
 };
