@@ -4,6 +4,8 @@
 //                  query over the local fake fund service; each iteration clicks the other of two
 //                  period buttons, which re-counts, writes the ten labels, their tooltips and
 //                  accessible descriptions and the status, then lets the window repaint.
+//                  RecountOnClickWithDetails: the same with the details window open, which
+//                  follows each click (the budget is 20 ms for both windows).
 //                  CountPeriod: the count alone over the same records.
 #include <benchmark/benchmark.h>
 
@@ -69,6 +71,29 @@ void RecountOnClick(benchmark::State& state) {
     whole->click();
 }
 BENCHMARK(RecountOnClick)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The same clicks with the details window open: both windows show the new period (the details'
+// figures, table, sentences and both charts), and both repaint, before the next click.
+void RecountOnClickWithDetails(benchmark::State& state) {
+    QueriedWindow& q = queried();
+    q.wired.program.details_requested();
+    QApplication::processEvents();
+    const char* names[] = {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5"};
+    QRadioButton* period = q.button(names[state.range(0)]);
+    QRadioButton* whole = q.button("单选框6");
+    const std::size_t requests = q.service.request_count();
+    bool flip = false;
+    for (auto _ : state) {
+        (flip ? whole : period)->click();
+        q.wired.details.repaint();  // paints the charts now, not at the next event
+        QApplication::processEvents();
+        flip = !flip;
+    }
+    if (q.service.request_count() != requests) state.SkipWithError("a click made a request");
+    whole->click();
+    q.wired.details.hide();
+}
+BENCHMARK(RecountOnClickWithDetails)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 void CountPeriod(benchmark::State& state) {
     tovmira::DayRecords records;
