@@ -17,7 +17,9 @@ struct ControlRow {
 };
 
 inline constexpr ControlRow control_table[] = {
-    {ControlKind::label, "标签2", 32, 48, 32, 24, "星期："},
+    // Three full-width characters need more than 32 pixels in a 9-point font (36 in Windows'
+    // message font): the label reaches to just short of 周一.
+    {ControlKind::label, "标签2", 32, 48, 44, 24, "星期："},
     {ControlKind::label, "标签_周一", 80, 48, 32, 24, "周一"},
     {ControlKind::label, "标签_周一1", 128, 48, 32, 24, "周二"},
     {ControlKind::label, "标签_周一3", 184, 48, 32, 24, "周三"},

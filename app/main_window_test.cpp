@@ -71,7 +71,7 @@ TEST(QtMainWindow, StartsWithEveryControlInPlace) {
         QRect geometry;
         const char* text;
     } table[] = {
-        {"QLabel", "标签2", {32, 48, 32, 24}, "星期："},
+        {"QLabel", "标签2", {32, 48, 44, 24}, "星期："},
         {"QLabel", "标签_周一", {80, 48, 32, 24}, "周一"},
         {"QLabel", "标签_周一1", {128, 48, 32, 24}, "周二"},
         {"QLabel", "标签_周一3", {184, 48, 32, 24}, "周三"},
