@@ -9,10 +9,10 @@
 namespace tovmira {
 namespace {
 
-// A row as the paging cuts it: "日期", the first cell's content and the rest of the cells, the
-// rest taken as GBK bytes.
+// A row as the paging cuts it: the first cell's content and the rest of the cells, the rest taken
+// as GBK bytes.
 Text row(std::string_view date, std::string_view rest) {
-    return utf8_to_gbk("日期" + std::string(date) + "</td>") + Text(rest);
+    return utf8_to_gbk(std::string(date) + "</td>") + Text(rest);
 }
 
 // A listing row counted as the query counts it: read into a day record, then tallied.
@@ -80,7 +80,7 @@ TEST(CountRow, CountsMarkersOnWeekdaysOnly) {
 
 TEST(CountRow, RowWithoutCellEndIsCountedNowhere) {
     WeekdayTally tally;
-    count_row(tally, utf8_to_gbk("日期2020-04-24 tor bold red"));
+    count_row(tally, utf8_to_gbk("2020-04-24 tor bold red"));
     EXPECT_EQ(tally.fri_rise, 0);
 }
 

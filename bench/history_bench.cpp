@@ -55,7 +55,7 @@ int main() {
             elements = document.size();
         });
         const double read = time_of([&] {
-            tovmira::TrendFile file = tovmira::read_trend_file(script);
+            tovmira::TrendFile file = tovmira::read_trend_file_script(script);
             tovmira::WeekdayTally tally = tovmira::tally_records(file.records);
             counted = tally.mon_rise + tally.mon_fall + tally.tue_rise + tally.tue_fall +
                       tally.wed_rise + tally.wed_fall + tally.thu_rise + tally.thu_fall +
@@ -70,7 +70,7 @@ int main() {
     std::printf("  JSON library's parse of the array into a document: median %.3f ms\n",
                 median(library));
     std::printf(
-        "  read_trend_file + tally_records of the whole script: median %.3f ms (%d days "
+        "  read_trend_file_script + tally_records of the whole script: median %.3f ms (%d days "
         "counted)\n",
         median(ours), counted);
     std::printf("  ratio: %.2f of the medians, %.2f by round\n", median(ours) / median(library),

@@ -327,9 +327,11 @@ int memory_today(int days) {
     if (std::sscanf(line.c_str(), "%zu %255s %255s %255s", &body, listing, file, pages) != 4)
         return 1;
     const long before = max_rss_kilobytes();
-    QueryRun run = run_query(tovmira::HistorySources{.listing_prefix = tovmira::Text(listing),
-                                                     .trend_file_prefix = tovmira::Text(file),
-                                                     .fund_pages_address = tovmira::Text(pages)});
+    tovmira::HistorySources sources = tovmira::built_in_history_sources();
+    sources.listing_prefix = tovmira::Text(listing);
+    sources.trend_file_prefix = tovmira::Text(file);
+    sources.fund_pages_address = tovmira::Text(pages);
+    QueryRun run = run_query(sources);
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);
     const long after = max_rss_kilobytes();

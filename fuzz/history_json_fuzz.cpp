@@ -67,7 +67,7 @@ void build_sources(std::string_view input, std::string& script, std::string& pag
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    TrendFile file = read_trend_file(input);
+    TrendFile file = read_trend_file_script(input);
     check_records(file.records);
     if (file.kind != TrendFile::Kind::history) FUZZ_CHECK(file.records.empty());
     for (char c : file.fund_name) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string script, page_json;
     int days = 0;
     build_sources(input, script, page_json, days);
-    TrendFile built_file = read_trend_file(script);
+    TrendFile built_file = read_trend_file_script(script);
     FundPage built_page = read_fund_page(page_json);
     FUZZ_CHECK(built_page.kind == FundPage::Kind::page);
     FUZZ_CHECK(static_cast<int>(built_page.records.size()) == days);

@@ -46,7 +46,7 @@ TEST(FuzzRegressions, QuotePlaceholderFollowsTextCharacters) {
 TEST(FuzzRegressions, RowDatedBefore1900WithATimeCountsForItsOwnWeekday) {
     for (const char* date : {"1008-08-20 08:08:29", "1899-12-29 06:00:00", "1899-12-29",
                              "1899-12-30 12:00:00", "2020-04-24 23:59:59"}) {
-        Text row = "\xC8\xD5\xC6\xDA" + Text(date) + "</td><td class='tor bold red'>1%</td>";
+        Text row = Text(date) + "</td><td class='tor bold red'>1%</td>";
         DayRecord record = read_listing_row(row);
         ASSERT_NE(record.day, no_day) << date;
         EXPECT_EQ(weekday_of_day(record.day), weekday_of(text_to_date(date))) << date;

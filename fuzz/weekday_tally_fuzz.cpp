@@ -49,9 +49,9 @@ void check_share(std::int32_t part, std::int32_t other) {
     FUZZ_CHECK(value - percent <= 0.005 + 1e-9 && percent - value <= 0.005 + 1e-9);
 }
 
-// The tally of `rows` counted one row at a time: the date between "日期" and the first "</td>",
-// its weekday, then the two markers looked for separately. A row without a readable date
-// counts nowhere.
+// The tally of `rows` counted one row at a time: the date from the row's start to the first
+// "</td>", its weekday, then the two markers looked for separately. A row without a readable
+// date counts nowhere.
 WeekdayTally reference_tally(const TextArray& rows) {
     WeekdayTally tally;
     std::int32_t* rise[8] = {nullptr,         nullptr,         &tally.mon_rise, &tally.tue_rise,
@@ -59,7 +59,9 @@ WeekdayTally reference_tally(const TextArray& rows) {
     std::int32_t* fall[8] = {nullptr,         nullptr,         &tally.mon_fall, &tally.tue_fall,
                              &tally.wed_fall, &tally.thu_fall, &tally.fri_fall, nullptr};
     for (const Text& row : rows) {
-        DateTime date = text_to_date(text_between(row, "\xC8\xD5\xC6\xDA", "</td>"));
+        const int cell_end = find_text(row, "</td>");
+        if (cell_end == -1) continue;
+        DateTime date = text_to_date(text_left(row, cell_end - 1));
         if (date == null_date) continue;
         int day = weekday_of(date);
         if (rise[day] == nullptr) continue;
@@ -138,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (data[0] & 1) {
         TextArray rows;
-        int count = cut_page_rows(page, rows);
+        int count = cut_listing_rows(page, rows);
         FUZZ_CHECK(count == static_cast<int>(rows.size()));
         WeekdayTally tally = tally_rows(rows);
         FUZZ_CHECK(same(tally, reference_tally(rows)));
@@ -151,15 +153,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_share(all[d], all[d + 1]);
             check_share(all[d + 1], all[d]);
         }
-        for (const Text& row : rows) FUZZ_CHECK(row.starts_with("\xC8\xD5\xC6\xDA"));  // 日期
     } else {
         WeekdayTally expected;
         int built_rows = 0;
         std::string built = build_page(data + 1, size - 1, expected, built_rows);
         TextArray rows;
-        FUZZ_CHECK(cut_page_rows(built, rows) == built_rows);
+        FUZZ_CHECK(cut_listing_rows(built, rows) == built_rows);
         FUZZ_CHECK(same(tally_rows(rows), expected));
-        FUZZ_CHECK(page_count_of(built) == 1);
+        FUZZ_CHECK(listing_page_count(built) == 1);
     }
     if (size >= 9) {
         std::int32_t part = (data[1] | data[2] << 8 | data[3] << 16) & 0x7FFFFFFF;

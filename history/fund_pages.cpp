@@ -2,11 +2,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "history/json_records.h"
+#include "text/gbk_literal.h"
 #include "text/numbers.h"
 
 namespace tovmira {
+
+SourceRead read_fund_pages(const HistorySources& sources, TextView fund_code,
+                           HistoryProgress& progress, StopCheck& stop) {
+    const TextView address = sources.fund_pages_address;
+    const Text referer = fund_page_referer(sources.fund_pages_referer_prefix, fund_code);
+    Text status;
+    ByteSet body =
+        fetch_source_bytes(fund_page_address(address, fund_code, 1), status, stop, referer);
+    if (!stop.may_go_on()) return read_ended(SourceRead::Kind::stopped);
+    if (!answered_ok(status)) return read_ended(SourceRead::Kind::unanswered, std::move(status));
+    FundPage first = read_fund_page(view_of(body));
+    if (first.kind == FundPage::Kind::refused)
+        return read_ended(SourceRead::Kind::failed, "服务器拒绝了请求"_gbk);
+    if (first.kind == FundPage::Kind::unreadable)
+        return read_ended(SourceRead::Kind::unanswered, unreadable_history());
+    if (first.money_fund) return read_ended(SourceRead::Kind::money_fund);
+    if (first.total_count <= 0) return read_ended(SourceRead::Kind::not_found);
+
+    SourceRead read;
+    read.kind = SourceRead::Kind::history;
+    read.records = std::move(first.records);
+    const int page_count = fund_page_count(first, beijing_today());
+    for (int page = 2; page <= page_count; ++page) {
+        progress.reading_page(page, page_count);
+        body =
+            fetch_source_bytes(fund_page_address(address, fund_code, page), status, stop, referer);
+        if (!stop.may_go_on()) return read_ended(SourceRead::Kind::stopped);
+        FundPage next = read_fund_page(view_of(body));
+        const bool read_whole = answered_ok(status) && next.kind == FundPage::Kind::page;
+        if (!read_whole) ++read.failed_pages;
+        // Whole records of a page cut short still count, as a listing page's whole rows do.
+        read.records.insert(read.records.end(), next.records.begin(), next.records.end());
+        stop.handle_events();
+        if (!stop.may_go_on()) return read_ended(SourceRead::Kind::stopped);
+        // A page read whole without a record lies past the history's end, whatever TotalCount
+        // claimed: the history is complete. (A failed page says nothing of the end: go on.)
+        if (read_whole && next.records.empty()) break;
+        if (page == page_count) break;
+    }
+    // A day published while the pages were read shifts every later page by one row, so the
+    // last day of a page can come again at the top of the next: each day counts once.
+    drop_repeated_days(read.records);
+    return read;
+}
 
 Text fund_page_address(TextView address, TextView fund_code, int page) {
     Text text(address);
@@ -20,8 +66,9 @@ Text fund_page_address(TextView address, TextView fund_code, int page) {
     return text;
 }
 
-Text fund_page_referer(TextView fund_code) {
-    Text line = "Referer: https://fundf10.eastmoney.com/jjjz_";
+Text fund_page_referer(TextView referer_prefix, TextView fund_code) {
+    Text line = "Referer: ";
+    line += referer_prefix;
     for (char c : fund_code)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) line += c;
     line += ".html";

@@ -112,9 +112,9 @@ TEST(FundPageAddress, PutsTheCodeAsTypedAndKeepsTheRefererOneLine) {
     EXPECT_EQ(fund_page_address("https://api.fund.eastmoney.com/f10/lsjz", "160119", 3),
               "https://api.fund.eastmoney.com/f10/lsjz?fundCode=160119&pageIndex=3&pageSize=20"
               "&startDate=&endDate=");
-    EXPECT_EQ(fund_page_referer("160119"),
+    EXPECT_EQ(fund_page_referer("https://fundf10.eastmoney.com/jjjz_", "160119"),
               "Referer: https://fundf10.eastmoney.com/jjjz_160119.html");
-    EXPECT_EQ(fund_page_referer("1\r\nX-Evil: 1"),
+    EXPECT_EQ(fund_page_referer("https://fundf10.eastmoney.com/jjjz_", "1\r\nX-Evil: 1"),
               "Referer: https://fundf10.eastmoney.com/jjjz_1X-Evil: 1.html");
 }
 

@@ -4,28 +4,20 @@
 #pragma once
 
 #include "history/day_record.h"
+#include "history/source_read.h"
 #include "history/sources.h"
 #include "http/stop_check.h"
 #include "text/types.h"
 
 namespace tovmira {
 
-// What a read tells whoever shows it.
-class HistoryProgress {
-  public:
-    virtual ~HistoryProgress() = default;
-    // Before the one-file history is asked for.
-    virtual void reading_history_file() = 0;
-    // Before page `page` of `page_count` is asked for (the listing's and the pages of 20).
-    virtual void reading_page(int page, int page_count) = 0;
-};
-
 struct History {
     enum class Outcome {
         counted,     // `records` hold the history (fewer when pages failed)
         not_found,   // the service knows no history for the code
         money_fund,  // a money-market fund: no rises or falls to count
-        failed,      // no source answered; `failure` says what the last one did
+        failed,      // no source answered, or one answered without a history: `failure` says
+                     // what the last one did ("712 服务器未响应!", "读不到页数", ...)
         stopped,     // the stop check said no
     };
     Outcome outcome = Outcome::failed;

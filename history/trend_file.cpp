@@ -1,9 +1,30 @@
 #include "history/trend_file.h"
 
+#include <utility>
+
 #include "history/json_records.h"
 #include "text/codepage.h"
 
 namespace tovmira {
+
+SourceRead read_trend_file(const HistorySources& sources, TextView fund_code,
+                           HistoryProgress& progress, StopCheck& stop) {
+    progress.reading_history_file();
+    Text status;
+    const ByteSet script =
+        fetch_source_bytes(trend_file_address(sources.trend_file_prefix, fund_code), status, stop);
+    if (!stop.may_go_on()) return read_ended(SourceRead::Kind::stopped);
+    if (!answered_ok(status)) return read_ended(SourceRead::Kind::unanswered, std::move(status));
+    TrendFile file = read_trend_file_script(view_of(script));
+    if (file.kind == TrendFile::Kind::unreadable)
+        return read_ended(SourceRead::Kind::unanswered, unreadable_history());
+    SourceRead read;
+    read.kind = file.kind == TrendFile::Kind::history ? SourceRead::Kind::history
+                                                      : SourceRead::Kind::money_fund;
+    read.records = std::move(file.records);
+    read.fund_name = std::move(file.fund_name);
+    return read;
+}
 
 Text trend_file_address(TextView prefix, TextView fund_code) {
     Text address(prefix);
@@ -12,7 +33,7 @@ Text trend_file_address(TextView prefix, TextView fund_code) {
     return address;
 }
 
-TrendFile read_trend_file(std::string_view script) {
+TrendFile read_trend_file_script(std::string_view script) {
     TrendFile file;
     if (std::size_t at = script_value_at(script, "fS_name"); at != std::string_view::npos) {
         if (std::optional<std::string> name = read_json_string(script.substr(at)))

@@ -1,12 +1,14 @@
-// The whole history in one file: the script the service serves at prefix + code + ".js", its
-// fund name and its Data_netWorthTrend array read into day records, oldest first (the oldest, the
-// fund's first day, without a change).
-//   TrendFile file = read_trend_file(body);  if (file.kind == TrendFile::Kind::history) ...
+// The whole history in one file: the script the service serves at prefix + code + ".js", asked
+// for in one request, and its fund name and its Data_netWorthTrend array read into day records,
+// oldest first (the oldest, the fund's first day, without a change).
+//   SourceRead read = read_trend_file(sources, code, progress, stop);
 #pragma once
 
 #include <string_view>
 
 #include "history/day_record.h"
+#include "history/source_read.h"
+#include "history/sources.h"
 #include "text/types.h"
 
 namespace tovmira {
@@ -22,11 +24,17 @@ struct TrendFile {
     DayRecords records;
 };
 
+// The file, in one request, reported to `progress` before it is asked for and asking `stop`
+// while it waits: the history (or a money-market fund) it holds, with the fund's name; unanswered
+// when the service gives no 2xx answer or something that is not the file.
+SourceRead read_trend_file(const HistorySources& sources, TextView fund_code,
+                           HistoryProgress& progress, StopCheck& stop);
+
 // The address of the file for `fund_code`, the code as typed.
 Text trend_file_address(TextView prefix, TextView fund_code);
 
 // Reads the script's bytes (UTF-8).
-TrendFile read_trend_file(std::string_view script);
+TrendFile read_trend_file_script(std::string_view script);
 
 // A name from the service (UTF-8) as the program's GBK text: characters without a GBK form are
 // substituted, control characters become spaces, and a name is cut at 64 characters.

@@ -23,7 +23,7 @@ std::string script(std::string series, std::string name = "中欧时代先锋股
 }
 
 TEST(ReadTrendFile, ReadsNameAndEveryDayOldestFirst) {
-    TrendFile file = read_trend_file(script(
+    TrendFile file = read_trend_file_script(script(
         "/*单位净值走势 equityReturn-净值回报 unitMoney-每份派送金*/var Data_netWorthTrend = "
         "[{\"x\":1446480000000,\"y\":1.0,\"equityReturn\":0,\"unitMoney\":\"\"},"
         "{\"x\":1446566400000,\"y\":1.01,\"equityReturn\":1.0,\"unitMoney\":\"\"},"
@@ -78,7 +78,7 @@ TEST(ReadTrendFile, ReadsFieldsByNameAndTakesAnyShapeWithoutCountingTheUnreadabl
          day("2015-11-03"), false, true},
     };
     for (const Case& c : cases) {
-        TrendFile file = read_trend_file(
+        TrendFile file = read_trend_file_script(
             script("var Data_netWorthTrend = [" + std::string(first_day) + c.record + "];"));
         ASSERT_EQ(file.kind, TrendFile::Kind::history) << c.name;
         ASSERT_EQ(file.records.size(), 2u) << c.name;
@@ -119,7 +119,7 @@ TEST(ReadTrendFile, TellsMoneyFundsAndAnswersThatAreNoHistory) {
          TrendFile::Kind::unreadable},
     };
     for (const Case& c : cases) {
-        TrendFile file = read_trend_file(c.body);
+        TrendFile file = read_trend_file_script(c.body);
         EXPECT_EQ(file.kind, c.kind) << c.name;
         if (c.kind != TrendFile::Kind::history) {
             EXPECT_TRUE(file.records.empty()) << c.name;
@@ -128,7 +128,7 @@ TEST(ReadTrendFile, TellsMoneyFundsAndAnswersThatAreNoHistory) {
 }
 
 TEST(ReadTrendFile, CountsARepeatedDayOnce) {
-    TrendFile file = read_trend_file(script(
+    TrendFile file = read_trend_file_script(script(
         "var Data_netWorthTrend = [" + std::string(first_day) +
         "{\"x\":1446480000000,\"equityReturn\":1},"
         "{\"x\":1446480000000,\"equityReturn\":-1},{\"x\":1446566400000,\"equityReturn\":1}];"));
@@ -148,7 +148,7 @@ TEST(FundNameText, ConvertsToGbkWithSubstitutesAndNeverBreaksTheLine) {
     for (char c : odd) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
     EXPECT_EQ(gbk_to_utf8(fund_name_text(std::string(300, 'x'))), std::string(64, 'x'));
     // A name from a script whose string escapes are JSON's.
-    TrendFile file = read_trend_file(
+    TrendFile file = read_trend_file_script(
         "var fS_name = \"\\u534e\\u590f \\\"A\\\"\";var Data_netWorthTrend = [{\"x\":1}];");
     EXPECT_EQ(gbk_to_utf8(file.fund_name), "华夏 \"A\"");
 }

@@ -167,9 +167,12 @@ std::string FakeFundService::fund_pages_address() const {
 }
 
 HistorySources FakeFundService::sources() const {
+    // The pages of 20 are refused, as the service refuses them, without the Referer of the fund's
+    // own page on the service's real host.
     return {.listing_prefix = Text(url_prefix()),
             .trend_file_prefix = Text(trend_file_prefix()),
-            .fund_pages_address = Text(fund_pages_address())};
+            .fund_pages_address = Text(fund_pages_address()),
+            .fund_pages_referer_prefix = Text("https://fundf10.eastmoney.com/jjjz_")};
 }
 
 void FakeFundService::set_listing_gone(bool gone) {

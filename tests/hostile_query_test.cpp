@@ -50,7 +50,8 @@ const std::vector<std::string> listing_headers = {"Content-Type: text/html; char
 HistorySources sources_on(const RawHttpServer& server) {
     return {.listing_prefix = Text(server.url("/f10/F10DataApi.aspx?type=lsjz&code=")),
             .trend_file_prefix = Text(server.url("/pingzhongdata/")),
-            .fund_pages_address = Text(server.url("/f10/lsjz"))};
+            .fund_pages_address = Text(server.url("/f10/lsjz")),
+            .fund_pages_referer_prefix = Text("https://fundf10.eastmoney.com/jjjz_")};
 }
 
 // Whether a request asks for the one-file history, which the query asks first.
@@ -217,7 +218,7 @@ TEST_P(HostileQuery, CountsWhatArrivedWholeAndSaysWhatFailed) {
     FakeFundService listing(history);  // renders the pages; its own server goes unused
     RawHttpServer server([&](const RecordedRequest& request) {
         int page = page_of_target(request.target);
-        std::string body = listing.page_body(page, rows_per_page);
+        std::string body = listing.page_body(page, listing_page_rows);
         // A hostile counting request is all the query may make: every request, the file's
         // included, gets the reply. Else the file is answered with a listing page, which is no
         // history, so the query goes on to the listing.
@@ -278,7 +279,7 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
     Text page_text(body);
     TextArray rows;
     start = Clock::now();
-    ASSERT_EQ(cut_page_rows(page_text, rows), 100000);
+    ASSERT_EQ(cut_listing_rows(page_text, rows), 100000);
     double cut_seconds = seconds_since(start);
     start = Clock::now();
     WeekdayTally tally;
@@ -296,7 +297,7 @@ TEST(HostileQueryPaging, PageOfOneHundredThousandRowsIsCountedRightAndFast) {
 
 // A listing that claims 2147483647 pages and serves rows on every one of them.
 std::string endless_listing_page(const FakeFundService& listing) {
-    std::string body = listing.page_body(1, rows_per_page);
+    std::string body = listing.page_body(1, listing_page_rows);
     std::size_t count_at = body.find("pages:") + 6;
     body.replace(count_at, body.find(',', count_at) - count_at, "2147483647");
     return body;
@@ -347,7 +348,7 @@ void expect_endless_page_stopped_by_closing(std::chrono::milliseconds piece_dela
     RawHttpServer server([&](const RecordedRequest& request) {
         if (asks_for_the_file(request)) return not_found();
         int page = page_of_target(request.target);
-        std::string body = listing.page_body(page, rows_per_page);
+        std::string body = listing.page_body(page, listing_page_rows);
         if (page != 2) return Reply{.bytes = response_with_length(body, listing_headers)};
         return Reply{.bytes = "HTTP/1.1 200 OK\r\n\r\n" + body.substr(0, 500),
                      .then = Reply::Then::endless,
