@@ -1,6 +1,6 @@
-// The README's Windows picture: the Win32 window wired to a real QueryRunner as tovmira.exe wires
-// it, pointed at the fake fund service on 127.0.0.1 instead of the public one, with a fund code
-// typed and 查询 pressed. Run under Wine by scripts/screenshot_windows.sh.
+// The README's Windows picture: the Win32 window wired to Program as tovmira.exe wires it, pointed
+// at the fake fund service on 127.0.0.1 instead of the public one, with a fund code typed and 查询
+// pressed. Run under Wine by scripts/screenshot_windows.sh.
 //
 //   screenshot_driver_windows.exe 110022 Z:\tmp\work\geometry
 //
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/control_table.h"
-#include "app/query.h"
+#include "app/program.h"
 #include "app/query_window.h"
 #include "app/windows/main_window_windows.h"
 #include "app/windows/startup_windows.h"
@@ -23,7 +23,7 @@
 namespace {
 
 // Pumps the window's messages for `milliseconds`.
-void pump_for(tovmira::MainWindow& window, DWORD milliseconds) {
+void pump_for(tovmira::Win32MainWindow& window, DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     while (GetTickCount64() < end) {
         tovmira::process_pending_messages(window);
@@ -54,15 +54,9 @@ int wmain(int argc, wchar_t** argv) {
     // history in one file.
     tovmira::testing::FakeFundService service(tovmira::testing::generate_history(780));
     service.set_listing_gone(true);
-    tovmira::MainWindow window;
-    tovmira::QueryRunner query_runner(window, service.sources());
-    window.set_actions({
-        .query = [&query_runner] { query_runner.on_query_clicked(); },
-        .choose_period =
-            [&query_runner](tovmira::Period period) { query_runner.on_period_chosen(period); },
-        .closing = [&query_runner] { query_runner.close(); },
-    });
-    tovmira::WindowSeams seams(window, query_runner);
+    tovmira::Win32MainWindow window;
+    tovmira::Win32Platform platform(window);
+    tovmira::Program program(window, platform, service.sources());
     window.show();
     pump_for(window, 300);
 

@@ -217,6 +217,22 @@ void DetailsWindow::show() {
     SetFocus(table_);
 }
 
+void DetailsWindow::show_result(const std::optional<QueryResult>& result, TextView status) {
+    show_report(details_report(result, status));
+}
+
+void DetailsWindow::open() {
+    if (!window_) return;
+    show();
+    // Already showing behind another window: brought to the top and made the active one.
+    SetWindowPos(window_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window_.get());
+}
+
+bool DetailsWindow::is_open() const {
+    return window_ && IsWindowVisible(window_.get()) != FALSE;
+}
+
 bool DetailsWindow::copy_report() {
     return put_text_on_clipboard(window_.get(), utf8_to_wide(content_.copied_text));
 }

@@ -1,8 +1,8 @@
 // DetailsWindow on Win32: the details of one report beside the main window, in the system's own
 // controls scaled to the window's DPI: the status line, a report-mode ListView of the weekdays'
 // figures, the two charts under it and the three sentences. Ctrl+C and the menu's "复制" copy
-// the whole.
-//   DetailsWindow details(main_window.handle());  details.show_report(report);  details.show();
+// the whole. As the program's DetailsView it shows the last query's details and opens on 详细分析….
+//   DetailsWindow details(main_window.handle());  program.set_details(&details);
 #pragma once
 
 #include <array>
@@ -12,19 +12,20 @@
 
 #include "analysis/details_content.h"
 #include "analysis/fund_report.h"
+#include "app/details_view.h"
 #include "app/windows/chart_window_windows.h"
 #include "app/windows/dpi_windows.h"
 #include "app/windows/handles_windows.h"
 
 namespace tovmira {
 
-class DetailsWindow {
+class DetailsWindow final : public DetailsView {
   public:
     // Creates the window hidden, with the table's headers and nothing else until show_report.
     // With `owner` (the main window) it opens to the owner's right, stays above it, goes with it
     // and is not modal. Closing it hides it.
     explicit DetailsWindow(HWND owner = nullptr);
-    ~DetailsWindow();
+    ~DetailsWindow() override;
     DetailsWindow(const DetailsWindow&) = delete;
     DetailsWindow& operator=(const DetailsWindow&) = delete;
 
@@ -35,6 +36,12 @@ class DetailsWindow {
 
     // Shows the window, with the focus in the table.
     void show();
+
+    // The program's view of it: the details of its last result (details_report), opened above
+    // the main window with the focus, and open while it shows (closing it hides it).
+    void show_result(const std::optional<QueryResult>& result, TextView status) override;
+    void open() override;
+    bool is_open() const override;
 
     // Puts what is shown on the clipboard as tab-separated text (report_tsv) with the Windows
     // line ends CR LF. False when the clipboard could not be had.

@@ -51,7 +51,7 @@ std::wstring widest_text(const ControlRow& row) {
 }
 
 // Checks that the window and every control are laid out for `dpi` and that every text fits.
-void expect_laid_out_for(const MainWindow& window, UINT dpi) {
+void expect_laid_out_for(const Win32MainWindow& window, UINT dpi) {
     SCOPED_TRACE(testing::Message() << "laid out for " << dpi << " DPI");
     EXPECT_EQ(window.dpi(), dpi);
     RECT client{};
@@ -119,7 +119,7 @@ class WindowAtPrefixDpi : public testing::Test {
   protected:
     WindowAtPrefixDpi() { window.show(); }
     ~WindowAtPrefixDpi() override {
-        window.set_actions({});
+        window.report_to(nullptr);
         SendMessageW(window.handle(), WM_CLOSE, 0, 0);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
@@ -138,7 +138,7 @@ class WindowAtPrefixDpi : public testing::Test {
                      reinterpret_cast<LPARAM>(&frame));
     }
 
-    MainWindow window;
+    Win32MainWindow window;
 };
 
 TEST_F(WindowAtPrefixDpi, TakesTheDisplaysDpiAndScalesEverything) {

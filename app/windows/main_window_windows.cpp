@@ -21,6 +21,8 @@ void register_window_class(WNDPROC procedure) {
     static const bool registered = [procedure] {
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof window_class;
+        // A double click on the result grid's gaps reaches the window as WM_LBUTTONDBLCLK.
+        window_class.style = CS_DBLCLKS;
         window_class.lpfnWndProc = procedure;
         window_class.hInstance = GetModuleHandleW(nullptr);
         window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -54,7 +56,7 @@ ControlStyle style_of(const ControlRow& row) {
     switch (row.kind) {
         case ControlKind::label:
             // Plain text: an '&' a server sent shows as itself. SS_NOTIFY lets the label take
-            // the mouse, which its tooltip needs.
+            // the mouse, which its tooltip needs, and report a double click (STN_DBLCLK).
             return {L"STATIC", child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
         case ControlKind::edit_box:
             return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
@@ -67,6 +69,15 @@ ControlStyle style_of(const ControlRow& row) {
         }
     }
     return {L"STATIC", child, 0};
+}
+
+// Whether the named control is one of the result grid's labels or headings.
+bool in_result_grid(std::string_view name) {
+    for (std::string_view cell : result_label_names)
+        if (cell == name) return true;
+    for (std::string_view heading : grid_heading_names)
+        if (heading == name) return true;
+    return false;
 }
 
 int period_of(std::string_view name) {
@@ -136,6 +147,7 @@ Win32MainWindow::Win32MainWindow() {
 
     result_menu_.reset(CreatePopupMenu());
     AppendMenuW(result_menu_.get(), MF_STRING, copy_command, utf8_to_wide("复制结果").c_str());
+    AppendMenuW(result_menu_.get(), MF_STRING, details_command, utf8_to_wide("详细分析…").c_str());
 
     // The result grid: the ten result labels and the grid's headings.
     auto add_to_grid = [this](std::string_view name) {
@@ -250,8 +262,14 @@ bool Win32MainWindow::copy_result() {
 bool Win32MainWindow::pre_translate(MSG& message) {
     if (!window_) return false;
     HWND edit = control(fund_code_edit_name);
+    const bool in_window = GetAncestor(message.hwnd, GA_ROOT) == window_.get();
+    if (message.message == WM_KEYDOWN && message.wParam == 'D' &&
+        (GetKeyState(VK_CONTROL) & 0x8000) && in_window) {
+        request_details();
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == 'C' &&
-        (GetKeyState(VK_CONTROL) & 0x8000) && GetAncestor(message.hwnd, GA_ROOT) == window_.get()) {
+        (GetKeyState(VK_CONTROL) & 0x8000) && in_window) {
         // The code box copies its own selection; with nothing selected the window copies the
         // result.
         DWORD start = 0, end = 0;
@@ -293,6 +311,10 @@ LRESULT Win32MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lpar
         case WM_CONTEXTMENU:
             on_context_menu(lparam);
             return 0;
+        case WM_LBUTTONDBLCLK:
+            // Between the grid's labels; the labels themselves report STN_DBLCLK.
+            if (offers_copy_at({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) request_details();
+            return 0;
         case WM_DPICHANGED:
             // Moved to a monitor of another scaling: the system suggests the new frame.
             on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
@@ -319,11 +341,18 @@ void Win32MainWindow::on_command(int id, int notification) {
         copy_result();
         return;
     }
-    const int index = id - first_control_id;
-    if (index < 0 || index >= static_cast<int>(std::size(control_table)) ||
-        notification != BN_CLICKED)
+    if (id == static_cast<int>(details_command)) {
+        request_details();
         return;
+    }
+    const int index = id - first_control_id;
+    if (index < 0 || index >= static_cast<int>(std::size(control_table))) return;
     const ControlRow& row = control_table[static_cast<std::size_t>(index)];
+    if (notification == STN_DBLCLK && row.kind == ControlKind::label && in_result_grid(row.name)) {
+        request_details();
+        return;
+    }
+    if (notification != BN_CLICKED) return;
     if (row.name == query_button_name) {
         if (events_) events_->query_clicked();
         return;
@@ -344,7 +373,11 @@ void Win32MainWindow::on_context_menu(LPARAM lparam) {
     const UINT command =
         static_cast<UINT>(TrackPopupMenuEx(result_menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                            point.x, point.y, window_.get(), nullptr));
-    if (command == copy_command) copy_result();
+    if (command != 0) on_command(static_cast<int>(command), 0);
+}
+
+void Win32MainWindow::request_details() {
+    if (events_) events_->details_requested();
 }
 
 void process_pending_messages(Win32MainWindow& window) {

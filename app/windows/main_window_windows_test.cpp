@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,65 @@ TEST_F(Win32Window, CopyPutsTheResultTableOnTheClipboard) {
     SetKeyboardState(keys);
     process_pending_messages(window);
     EXPECT_EQ(clipboard_text(), L"000");
+}
+
+// The middle of the named control in the window's client area.
+POINT middle_of(HWND control) {
+    const RECT place = client_rect_of(control);
+    return {(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+}
+
+TEST_F(Win32Window, DetailsAreAskedForFromTheGridOnly) {
+    wchar_t entry[32] = {};
+    ASSERT_EQ(GetMenuItemCount(window.result_menu()), 2);
+    EXPECT_EQ(GetMenuItemID(window.result_menu(), 1), Win32MainWindow::details_command);
+    GetMenuStringW(window.result_menu(), 1, entry, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(entry), utf8_to_wide("详细分析…"));
+
+    // A double click reaches a label itself (it takes the mouse for its tooltip) or, between the
+    // labels, the window.
+    auto double_click = [this](HWND target, POINT point) {
+        PostMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        process_pending_messages(window);
+    };
+    auto on_label = [&](std::string_view name) { double_click(window.control(name), {5, 5}); };
+    auto in_window_over = [&](std::string_view name) {
+        double_click(window.handle(), middle_of(window.control(name)));
+    };
+    BYTE keys[256] = {};
+    auto with_control = [&](HWND control, WPARAM key) {
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        press_key(control, key);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        bool asks;
+    } cases[] = {
+        {"menu entry",
+         [&] { SendMessageW(window.handle(), WM_COMMAND, Win32MainWindow::details_command, 0); },
+         true},
+        {"Ctrl+D in the code box", [&] { with_control(window.control(fund_code_edit_name), 'D'); },
+         true},
+        {"Ctrl+D on a period button", [&] { with_control(window.control("单选框3"), 'D'); }, true},
+        {"D alone", [&] { press_key(window.control(query_button_name), 'D'); }, false},
+        {"double click on a share", [&] { on_label("标签_2加"); }, true},
+        {"double click on a heading", [&] { on_label("标签2"); }, true},
+        {"double click between the shares", [&] { in_window_over("标签_5减"); }, true},
+        {"double click on the status line", [&] { on_label(status_label_name); }, false},
+        {"double click beside the status line", [&] { in_window_over(status_label_name); }, false},
+        {"double click over the code box", [&] { in_window_over(fund_code_edit_name); }, false},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.act();
+        EXPECT_EQ(log, c.asks ? std::vector<std::string>{"details"} : std::vector<std::string>{})
+            << c.way;
+    }
 }
 
 TEST_F(Win32Window, PendingMessagesAreDispatchedAndAQuitStaysQueued) {

@@ -1,6 +1,7 @@
 // The built tovmira.exe, started as a process of its own and driven from this one: its window
 // shows with the table's controls at the display's scaling (TOVMIRA_TEST_DPI, set by
-// run_dpi_test.sh; 96 when unset), and closing it ends the program with exit code 0. No query
+// run_dpi_test.sh; 96 when unset), its grid's menu entry 详细分析… opens the program's one details
+// window, and closing it ends the program with exit code 0. No query
 // is run: the program asks the real fund service, and tests stay off the internet. A test
 // executable of its own: under Wine, a window of another process shown and closed beside the
 // windows of a test process leaves that process's next window without the focus.
@@ -11,8 +12,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/control_table.h"
+#include "app/windows/main_window_windows.h"
 
 namespace tovmira {
 namespace {
@@ -27,25 +30,31 @@ BOOL CALLBACK count_child(HWND, LPARAM count) {
     return TRUE;
 }
 
-// The top-level window captioned "Tovmira" that belongs to process `id`, or null.
-HWND window_of(DWORD id) {
+// The top-level windows of process `id` whose class is `window_class`.
+std::vector<HWND> windows_of(DWORD id, const wchar_t* window_class) {
     struct Search {
         DWORD id;
-        HWND found;
-    } search{id, nullptr};
+        const wchar_t* window_class;
+        std::vector<HWND> found;
+    } search{id, window_class, {}};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
             auto* s = reinterpret_cast<Search*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            wchar_t caption[32] = {};
-            GetWindowTextW(window, caption, 32);
-            if (owner != s->id || std::wstring(caption) != L"Tovmira") return TRUE;
-            s->found = window;
-            return FALSE;
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (owner == s->id && std::wstring(name) == s->window_class) s->found.push_back(window);
+            return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The main window of process `id`, or null.
+HWND window_of(DWORD id) {
+    const std::vector<HWND> found = windows_of(id, L"TovmiraMainWindow");
+    return found.empty() ? nullptr : found.front();
 }
 
 TEST(WindowsProgram, ShowsItsWindowAndExitsWithZeroWhenClosed) {
@@ -66,6 +75,9 @@ TEST(WindowsProgram, ShowsItsWindowAndExitsWithZeroWhenClosed) {
         window = window_of(started.dwProcessId);
     }
     ASSERT_TRUE(window != nullptr && IsWindowVisible(window)) << "no window within ten seconds";
+    wchar_t caption[32] = {};
+    GetWindowTextW(window, caption, 32);
+    EXPECT_EQ(std::wstring(caption), L"Tovmira");
     int children = 0;
     EnumChildWindows(window, &count_child, reinterpret_cast<LPARAM>(&children));
     EXPECT_EQ(children, static_cast<int>(std::size(control_table)));
@@ -76,6 +88,14 @@ TEST(WindowsProgram, ShowsItsWindowAndExitsWithZeroWhenClosed) {
     GetClientRect(window, &client);
     EXPECT_NEAR(client.right, window_width * scale, 1.0);
     EXPECT_NEAR(client.bottom, window_height * scale, 1.0);
+
+    // The menu's 详细分析… shows the details window the program made for
+    // its main window, beside it and owned by it.
+    SendMessageW(window, WM_COMMAND, Win32MainWindow::details_command, 0);
+    const std::vector<HWND> details = windows_of(started.dwProcessId, L"TovmiraDetailsWindow");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_TRUE(IsWindowVisible(details.front()));
+    EXPECT_EQ(GetWindow(details.front(), GW_OWNER), window);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);

@@ -1,7 +1,7 @@
-// The program's own wiring in one process: the Win32 window, the Win32 platform and Program, as
-// wWinMain puts them together, against the fake fund service on 127.0.0.1 in today's world (the
-// listing gone, the history in one file). The tests type a code and click 查询 through the
-// window's messages and read what the controls show.
+// The program's own wiring in one process: the Win32 window, its details window, the Win32
+// platform and Program, as wWinMain puts them together, against the fake fund service on 127.0.0.1
+// in today's world (the listing gone, the history in one file). The tests type a code and click
+// 查询 through the window's messages and read what the controls show.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/windows/details_window_windows.h"
 #include "app/windows/main_window_windows.h"
 #include "app/windows/startup_windows.h"
 #include "app/windows/wide_text_windows.h"
@@ -72,6 +73,7 @@ class WindowQuery : public ::testing::Test {
     WindowQuery()
         : service(generate_history(317, 7)),
           program(window, platform, service.sources(), [] { return 43945; }) {  // 2020-04-24
+        program.set_details(&details);
         service.set_listing_gone(true);
         window.show();
         process_pending_messages(window);
@@ -96,9 +98,25 @@ class WindowQuery : public ::testing::Test {
         return texts;
     }
     std::string status() const { return shown(window.control(status_label_name)); }
+    std::string details_status() const { return shown(details.status_label()); }
+
+    // Presses Ctrl+`key` in `control`, through the message loop's own path.
+    void press_with_control(HWND control, WPARAM key) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        SetFocus(control);
+        PostMessageW(control, WM_KEYDOWN, key, 1);
+        PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+        process_pending_messages(window);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    }
 
     FakeFundService service;
     Win32MainWindow window;
+    DetailsWindow details{window.handle()};
     Win32Platform platform{window};
     Program program;
 };
@@ -161,6 +179,80 @@ TEST_F(WindowQuery, AWrongRecordCountEndsAtThePageThatListsNothing) {
     EXPECT_EQ(service.request_count(testing::Source::fund_pages), 17u);
     EXPECT_EQ(status(), "共 317 条净值记录");
     expect_shares_of(labels(), count_independently(service.history()));
+}
+
+// The top-level windows of this thread that are details windows owned by `owner`.
+int details_windows_owned_by(HWND owner) {
+    struct Count {
+        HWND owner;
+        int found;
+    } count{owner, 0};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wstring(name) == L"TovmiraDetailsWindow" &&
+                GetWindow(window, GW_OWNER) == c->owner)
+                ++c->found;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.found;
+}
+
+TEST_F(WindowQuery, DetailsOpenThreeWaysAndFollowQueriesAndPeriods) {
+    type_and_click("161725");
+    ASSERT_EQ(status(), "示例成长混合A：共 317 条净值记录");
+    // Closed, the details window is not kept up to date.
+    EXPECT_FALSE(details.is_open());
+    EXPECT_TRUE(details.content().rows.empty());
+
+    // Ctrl+D, the grid's menu and a double click on the grid all open the one details window
+    // with the query's result. Each starts from a closed window showing nothing.
+    const std::pair<const char*, std::function<void()>> open_ways[] = {
+        {"Ctrl+D", [this] { press_with_control(window.control(fund_code_edit_name), 'D'); }},
+        {"menu",
+         [this] {
+             SendMessageW(window.handle(), WM_COMMAND, Win32MainWindow::details_command, 0);
+         }},
+        {"double click",
+         [this] {
+             PostMessageW(window.control("标签_2加"), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                          MAKELPARAM(5, 5));
+             process_pending_messages(window);
+         }},
+    };
+    for (const auto& [way, open] : open_ways) {
+        SendMessageW(details.handle(), WM_CLOSE, 0, 0);
+        details.show_report(FundReport{});
+        ASSERT_FALSE(details.is_open()) << way;
+        open();
+        EXPECT_TRUE(details.is_open()) << way;
+        EXPECT_TRUE(IsWindowVisible(details.handle())) << way;
+        EXPECT_EQ(details_status(), status()) << way;
+        EXPECT_EQ(details.content().rows.size(), 5u) << way;
+    }
+    EXPECT_EQ(details_windows_owned_by(window.handle()), 1);
+
+    // Another period: both windows show it at once, and nobody asks the service.
+    const std::size_t requests = service.request_count();
+    SendMessageW(window.control(period_button_names[1]), BM_CLICK, 0, 0);
+    EXPECT_TRUE(status().starts_with("示例成长混合A：近一年 共 ")) << status();
+    EXPECT_EQ(details_status(), status());
+    EXPECT_EQ(details.content().rows.size(), 5u);
+    EXPECT_EQ(service.request_count(), requests);
+
+    // A new query: the details follow once it has read the history; a code the service does not
+    // know leaves no details, only its status.
+    service.fail_source(testing::Source::trend_file, PageFailure::not_found);
+    service.fail_source(testing::Source::fund_pages, PageFailure::not_found);
+    type_and_click("999999");
+    EXPECT_GT(service.request_count(), requests);
+    EXPECT_EQ(details_status(), status());
+    EXPECT_TRUE(details.content().rows.empty());
+    EXPECT_EQ(details_windows_owned_by(window.handle()), 1);
 }
 
 TEST_F(WindowQuery, ClosingDuringAWaitEndsTheQueryAndTheWindow) {
