@@ -9,6 +9,9 @@
 //   query_bench --today    today's world (the listing gone), 25 ms added to every answer: the
 //                          whole query, one request for the one-file history, against one GET
 //                          of the same file by plain libcurl
+//                          and tovmira-report's whole run (the same query and the report as JSON)
+//   query_bench --python   tovmira-report's run against bench/weekday_report.py, the same report
+//                          in Python with requests, pandas and scipy, 5 rounds each
 //   query_bench --memory today [DAYS]   one query over a 10,000-day (or DAYS) history in
 //                          today's world
 //   query_bench --only query|curl|fetch|sockets|none
@@ -29,9 +32,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "analysis/report_command.h"
 #include "app/query.h"
 #include "http/fetch.h"
 #include "testing/fake_fund_service.h"
@@ -146,6 +152,13 @@ QueryRun run_query(const tovmira::HistorySources& sources) {
 
 QueryRun run_query(const FakeFundService& service) {
     return run_query(service.sources());
+}
+
+// tovmira-report's whole run over `service` for fund 000001, its JSON thrown away; its exit code.
+int run_report(const FakeFundService& service) {
+    const std::string_view arguments[] = {"--format", "json", "000001"};
+    std::ostringstream out, error;
+    return tovmira::run_report_command(arguments, service.sources(), 43945, out, error);
 }
 
 long max_rss_kilobytes() {
@@ -275,17 +288,22 @@ int today() {
     service.set_answer_delay(std::chrono::milliseconds(25));
     const std::string file = service.trend_file_prefix() + "000001.js";
     constexpr int rounds = 31;
-    std::vector<double> query_wall, curl_wall, ratios;
+    std::vector<double> query_wall, curl_wall, report_wall, ratios, report_ratios;
     QueryRun last{};
-    std::size_t requests = 0;
+    std::size_t requests = 0, report_requests = 0;
     for (int round = 0; round < rounds; ++round) {
         Timing t = time_of([&] { curl_get(file); });
         curl_wall.push_back(t.wall_ms);
-        const std::size_t before = service.request_count();
+        std::size_t before = service.request_count();
         t = time_of([&] { last = run_query(service); });
         requests = service.request_count() - before;
         query_wall.push_back(t.wall_ms);
         ratios.push_back(query_wall.back() / curl_wall.back());
+        before = service.request_count();
+        t = time_of([&] { run_report(service); });
+        report_requests = service.request_count() - before;
+        report_wall.push_back(t.wall_ms);
+        report_ratios.push_back(report_wall.back() / query_wall.back());
     }
     std::printf("today's world, 6,500 days, 25 ms added to every answer, %d rounds:\n", rounds);
     std::printf("  the query: %zu requests, median %.1f ms; status: %s\n", requests,
@@ -296,7 +314,39 @@ int today() {
                 median(query_wall) / median(curl_wall), median(ratios),
                 *std::min_element(query_wall.begin(), query_wall.end()) /
                     *std::min_element(curl_wall.begin(), curl_wall.end()));
-    return requests == 1 ? 0 : 1;
+    std::printf(
+        "  tovmira-report --format json: %zu requests, median %.1f ms, %.3f of the query's "
+        "time by round\n",
+        report_requests, median(report_wall), median(report_ratios));
+    return requests == 1 && report_requests == 1 ? 0 : 1;
+}
+
+// tovmira-report against the same report in Python (bench/weekday_report.py), each a whole run
+// over today's world; the script is started as a user would start it, a process of its own.
+int python() {
+    FakeFundService service(tovmira::testing::generate_history(6500, 3));
+    service.set_listing_gone(true);
+    service.set_answer_delay(std::chrono::milliseconds(25));
+    const std::string script = std::string(TOVMIRA_SOURCE_DIR) + "/bench/weekday_report.py";
+    const std::string command =
+        "/usr/bin/python3 " + script + " " + service.trend_file_prefix() + "000001.js >/dev/null";
+    constexpr int rounds = 5;
+    std::vector<double> report_wall, python_wall;
+    for (int round = 0; round < rounds; ++round) {
+        report_wall.push_back(time_of([&] { run_report(service); }).wall_ms);
+        int status = 0;
+        python_wall.push_back(time_of([&] { status = std::system(command.c_str()); }).wall_ms);
+        if (status != 0) {
+            std::printf("%s failed (python3-pandas, python3-scipy, python3-requests?)\n",
+                        command.c_str());
+            return 1;
+        }
+    }
+    std::printf("today's world, 6,500 days, 25 ms added to every answer, %d rounds:\n", rounds);
+    std::printf("  tovmira-report: median %.1f ms\n", median(report_wall));
+    std::printf("  the same report in Python (requests, pandas, scipy): median %.1f ms (%.1fx)\n",
+                median(python_wall), median(python_wall) / median(report_wall));
+    return 0;
 }
 
 // The fake service runs in a child process, so that the max RSS measured is the query's alone.
@@ -354,6 +404,7 @@ int main(int argc, char** argv) {
         return memory_today(argc > 3 ? std::atoi(argv[3]) : 10000);
     if (argc > 1 && std::string(argv[1]) == "--memory") return memory();
     if (argc > 1 && std::string(argv[1]) == "--today") return today();
+    if (argc > 1 && std::string(argv[1]) == "--python") return python();
     if (argc > 2 && std::string(argv[1]) == "--only") return only(argv[2]);
     return speed();
 }
