@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -34,25 +35,44 @@ void register_window_class(WNDPROC procedure) {
     (void)registered;
 }
 
-constexpr DWORD window_style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD window_style =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 
-// The layout in 96-DPI units: the client area, the status line, the table, the two charts side
-// by side under it and under them one sentence after another, each with room for two lines.
+// The layout in 96-DPI units at the window's first size: the client area, the status line, the
+// table, the two charts side by side under it and under them one sentence after another, each
+// with room for two lines. A larger window gives the charts its extra width and height; it is
+// never made smaller than this.
 constexpr int client_width = 820;
 constexpr int margin = 8;
-constexpr UnscaledRect status_place{margin, margin, client_width - 2 * margin, 20};
-constexpr UnscaledRect table_place{margin, 32, client_width - 2 * margin, 144};
 constexpr int charts_top = 184;
 constexpr int charts_height = 300;
-constexpr int share_chart_width = (client_width - 3 * margin) * 2 / 5;
-constexpr UnscaledRect share_chart_place{margin, charts_top, share_chart_width, charts_height};
-constexpr UnscaledRect trailing_chart_place{2 * margin + share_chart_width, charts_top,
-                                            client_width - 3 * margin - share_chart_width,
-                                            charts_height};
-constexpr int first_sentence_top = charts_top + charts_height + margin;
 constexpr int sentence_height = 36;
 constexpr int sentence_step = 40;
-constexpr int client_height = first_sentence_top + 3 * sentence_step;
+constexpr int client_height = charts_top + charts_height + margin + 3 * sentence_step;
+
+// Where each control goes in a client area of `width` x `height` 96-DPI units.
+struct Layout {
+    explicit Layout(int width, int height)
+        : width(std::max(width, client_width)),
+          chart_height(charts_height + std::max(height, client_height) - client_height) {}
+    UnscaledRect status() const { return {margin, margin, width - 2 * margin, 20}; }
+    UnscaledRect table() const { return {margin, 32, width - 2 * margin, 144}; }
+    int share_chart_width() const { return (width - 3 * margin) * 2 / 5; }
+    UnscaledRect share_chart() const {
+        return {margin, charts_top, share_chart_width(), chart_height};
+    }
+    UnscaledRect trailing_chart() const {
+        return {2 * margin + share_chart_width(), charts_top,
+                width - 3 * margin - share_chart_width(), chart_height};
+    }
+    UnscaledRect sentence(std::size_t index) const {
+        return {margin,
+                charts_top + chart_height + margin + static_cast<int>(index) * sentence_step,
+                width - 2 * margin, sentence_height};
+    }
+    int width;
+    int chart_height;
+};
 
 // The table's column widths in 96-DPI units, in report_table's order: 星期, 交易日, 涨, 跌, 平,
 // 上涨比例 and its interval, 平均涨跌 and its interval, 定投收益率, 定投年化. They add up to
@@ -60,11 +80,6 @@ constexpr int client_height = first_sentence_top + 3 * sentence_step;
 constexpr std::array<int, 11> column_widths = {48, 56, 44, 44, 44, 72, 120, 72, 128, 80, 76};
 // The gap between the window and the main window it opens beside, in 96-DPI units.
 constexpr int owner_gap = 8;
-
-UnscaledRect sentence_place(std::size_t index) {
-    return {margin, first_sentence_top + static_cast<int>(index) * sentence_step,
-            client_width - 2 * margin, sentence_height};
-}
 
 HWND make_child(HWND parent, const wchar_t* window_class, DWORD style, DWORD extended_style) {
     return CreateWindowExW(extended_style, window_class, L"", WS_CHILD | WS_VISIBLE | style, 0, 0,
@@ -149,14 +164,24 @@ DetailsWindow::~DetailsWindow() {
     window_.reset();
 }
 
+void DetailsWindow::place_controls() {
+    // The client area in 96-DPI units; a minimised window keeps its layout.
+    RECT client{};
+    GetClientRect(window_.get(), &client);
+    if (client.right <= 0 || client.bottom <= 0) return;
+    const Layout layout(MulDiv(client.right, unscaled_dpi, static_cast<int>(dpi_)),
+                        MulDiv(client.bottom, unscaled_dpi, static_cast<int>(dpi_)));
+    place(status_label_, layout.status(), dpi_);
+    place(table_, layout.table(), dpi_);
+    place(share_chart_->handle(), layout.share_chart(), dpi_);
+    place(trailing_chart_->handle(), layout.trailing_chart(), dpi_);
+    for (std::size_t i = 0; i < sentence_labels_.size(); ++i)
+        place(sentence_labels_[i], layout.sentence(i), dpi_);
+}
+
 void DetailsWindow::lay_out(UINT dpi) {
     dpi_ = dpi;
-    place(status_label_, status_place, dpi);
-    place(table_, table_place, dpi);
-    place(share_chart_->handle(), share_chart_place, dpi);
-    place(trailing_chart_->handle(), trailing_chart_place, dpi);
-    for (std::size_t i = 0; i < sentence_labels_.size(); ++i)
-        place(sentence_labels_[i], sentence_place(i), dpi);
+    place_controls();
     for (std::size_t column = 0; column < column_widths.size(); ++column)
         ListView_SetColumnWidth(table_, static_cast<int>(column),
                                 scaled(column_widths[column], dpi));
@@ -277,6 +302,17 @@ LRESULT DetailsWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam
             // The keys go to the table, the one control that takes them.
             if (LOWORD(wparam) != WA_INACTIVE) SetFocus(table_);
             return 0;
+        case WM_SIZE:
+            place_controls();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            // Never smaller than the first size at the window's DPI.
+            const RECT frame = frame_for_client(
+                scaled_rect({0, 0, client_width, client_height}, dpi_), window_style, 0, dpi_);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+            limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+            return 0;
+        }
         case WM_DPICHANGED: {
             // Moved to a monitor of another scaling: the system suggests the new frame.
             const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);

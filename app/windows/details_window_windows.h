@@ -73,7 +73,10 @@ class DetailsWindow final : public DetailsView {
     void on_context_menu(LPARAM lparam);
     // Places the controls, sizes the table's columns and gives everything the message font, all
     // for `dpi`.
+    // Gives the controls and the charts the font for `dpi` and places them.
     void lay_out(UINT dpi);
+    // Places the controls in the client area as it is now, at the window's DPI.
+    void place_controls();
 
     DetailsContent content_;
     WindowHandle window_;

@@ -257,27 +257,73 @@ TEST_F(Win32DetailsWindow, FollowsTheDpiOfItsMonitor) {
     const LONG font_before = font_height(window.table());
     const RECT chart_before = place_in_parent(window.trailing_chart().handle());
 
-    // Wine never sends WM_DPICHANGED; this is what the system sends on a move to a 200% monitor.
-    RECT frame{};
+    // Wine never sends WM_DPICHANGED; this is what the system sends on a move to a 200% monitor:
+    // a frame for twice the client area (around the frame Wine draws, which keeps its size).
+    RECT frame{}, client{};
     GetWindowRect(window.handle(), &frame);
-    frame.right = frame.left + 2 * (frame.right - frame.left);
-    frame.bottom = frame.top + 2 * (frame.bottom - frame.top);
+    GetClientRect(window.handle(), &client);
+    frame.right = frame.left + (frame.right - frame.left) + client.right;
+    frame.bottom = frame.top + (frame.bottom - frame.top) + client.bottom;
     const UINT doubled = 2 * start;
     SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(doubled, doubled),
                  reinterpret_cast<LPARAM>(&frame));
     EXPECT_EQ(window.dpi(), doubled);
+    // The widths follow the client area, which Wine's sizing border (drawn at the system's DPI)
+    // leaves a pixel or two off twice the old one: within 2 pixels.
     const RECT table_after = place_in_parent(window.table());
     EXPECT_NEAR(table_after.left, 2 * table_before.left, 1);
     EXPECT_NEAR(table_after.right - table_after.left, 2 * (table_before.right - table_before.left),
-                1);
+                2);
     EXPECT_NEAR(ListView_GetColumnWidth(window.table(), 6), 2 * column_before, 1);
     EXPECT_NEAR(font_height(window.table()), 2 * font_before, 1);
     // The charts grow with the rest, their texts with the font.
     const RECT chart_after = place_in_parent(window.trailing_chart().handle());
     EXPECT_NEAR(chart_after.right - chart_after.left, 2 * (chart_before.right - chart_before.left),
-                1);
+                2);
     EXPECT_EQ(window.trailing_chart().picture().width, chart_after.right - chart_after.left);
     EXPECT_EQ(font_height(window.sentence_label(2)), font_height(window.table()));
+    expect_shows(window, first_details_report());
+}
+
+// A larger window gives the charts its extra width and height, and the charts are laid out for
+// their new size; the window never gets smaller than its first size.
+TEST_F(Win32DetailsWindow, ChartsFollowTheWindowsSize) {
+    window.show_report(first_details_report());
+    window.show();
+    dispatch_pending_messages();
+    RECT frame{}, client{};
+    GetWindowRect(window.handle(), &frame);
+    GetClientRect(window.handle(), &client);
+    const RECT share_before = place_in_parent(window.share_chart().handle());
+    const RECT trailing_before = place_in_parent(window.trailing_chart().handle());
+    const RECT sentence_before = place_in_parent(window.sentence_label(0));
+
+    // Within the virtual display (1024 x 768), which bounds the window's size.
+    const int wider = 100, taller = 60;
+    SetWindowPos(window.handle(), nullptr, 0, 0, frame.right - frame.left + wider,
+                 frame.bottom - frame.top + taller, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dispatch_pending_messages();
+    const RECT share = place_in_parent(window.share_chart().handle());
+    const RECT trailing = place_in_parent(window.trailing_chart().handle());
+    const int dpi = static_cast<int>(window.dpi());
+    // In 96-DPI units the window grew by wider * 96 / dpi; the share chart takes two fifths.
+    const int share_growth = MulDiv(MulDiv(wider, 96, dpi) * 2 / 5, dpi, 96);
+    EXPECT_NEAR(share.right - share.left, share_before.right - share_before.left + share_growth, 2);
+    EXPECT_NEAR(trailing.right, trailing_before.right + wider, 2);
+    EXPECT_NEAR(trailing.bottom - trailing.top,
+                trailing_before.bottom - trailing_before.top + taller, 2);
+    EXPECT_EQ(window.trailing_chart().picture().width, trailing.right - trailing.left);
+    EXPECT_EQ(window.share_chart().picture().height, share.bottom - share.top);
+    EXPECT_NEAR(place_in_parent(window.sentence_label(0)).top, sentence_before.top + taller, 2);
+
+    // Dragged smaller than at first: it keeps its first size.
+    SetWindowPos(window.handle(), nullptr, 0, 0, 100, 100,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dispatch_pending_messages();
+    RECT smallest{};
+    GetClientRect(window.handle(), &smallest);
+    EXPECT_GE(smallest.right, client.right);
+    EXPECT_GE(smallest.bottom, client.bottom);
     expect_shows(window, first_details_report());
 }
 
