@@ -4,15 +4,13 @@
 //                    WeekdayReport: the figures alone; ReportJson: the JSON alone.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "analysis/fund_report.h"
 #include "analysis/report_json.h"
 #include "analysis/report_text.h"
 #include "analysis/weekday_report.h"
-#include "history/day_record.h"
+#include "bench/equity_history.h"
 #include "text/types.h"
 
 namespace {
@@ -22,19 +20,8 @@ using tovmira::Period;
 constexpr int kDays = 10000;
 constexpr std::int32_t kQueryDay = 43945;  // 2020-04-24
 
-// 10,000 weekdays back from the query day, newest first as the pages of 20 give them, with
-// daily changes of a typical equity fund (about 1.3% a day) at four decimals.
 tovmira::History history() {
-    tovmira::History history;
-    history.outcome = tovmira::History::Outcome::counted;
-    history.fund_name = "fund";
-    std::mt19937 random(7);
-    std::normal_distribution<double> change(0.03, 1.3);
-    for (std::int32_t day = kQueryDay; static_cast<int>(history.records.size()) < kDays; --day)
-        if (tovmira::weekday_of_day(day) != 1 && tovmira::weekday_of_day(day) != 7)
-            history.records.push_back(
-                tovmira::record_of_change(day, std::round(change(random) * 1e4) / 1e4));
-    return history;
+    return tovmira::bench::equity_history(kDays, kQueryDay);
 }
 
 void WholeReport(benchmark::State& state) {

@@ -7,17 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 
 #include "analysis/fund_report.h"
 #include "analysis/share_chart.h"
 #include "analysis/trailing_chart.h"
 #include "analysis/trailing_shares.h"
 #include "app/chart_painter.h"
-#include "history/day_record.h"
+#include "bench/equity_history.h"
 
 namespace {
 
@@ -26,19 +24,8 @@ using tovmira::Period;
 constexpr int kDays = 10000;
 constexpr std::int32_t kQueryDay = 43945;  // 2020-04-24
 
-// 10,000 weekdays back from the query day, newest first as the pages of 20 give them, with
-// daily changes of a typical equity fund (about 1.3% a day) at four decimals.
 tovmira::History history() {
-    tovmira::History history;
-    history.outcome = tovmira::History::Outcome::counted;
-    history.fund_name = "fund";
-    std::mt19937 random(7);
-    std::normal_distribution<double> change(0.03, 1.3);
-    for (std::int32_t day = kQueryDay; static_cast<int>(history.records.size()) < kDays; --day)
-        if (tovmira::weekday_of_day(day) != 1 && tovmira::weekday_of_day(day) != 7)
-            history.records.push_back(
-                tovmira::record_of_change(day, std::round(change(random) * 1e4) / 1e4));
-    return history;
+    return tovmira::bench::equity_history(kDays, kQueryDay);
 }
 
 const tovmira::FundReport& report() {

@@ -54,9 +54,14 @@ QueriedWindow& queried() {
 }
 
 // Each iteration is one click, alternating between 成立以来 (all 10,000 days) and the period given
-// by the argument's button name index.
-void RecountOnClick(benchmark::State& state) {
+// by the argument's button name index; with the details window open, it follows each click.
+// Both windows repaint before the next click.
+void click_periods(benchmark::State& state, bool with_details) {
     QueriedWindow& q = queried();
+    if (with_details) {
+        q.wired.program.details_requested();
+        QApplication::processEvents();
+    }
     const char* names[] = {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5"};
     QRadioButton* period = q.button(names[state.range(0)]);
     QRadioButton* whole = q.button("单选框6");
@@ -64,34 +69,25 @@ void RecountOnClick(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         (flip ? whole : period)->click();
+        // The details paint their charts now, not at the next event.
+        if (with_details) q.wired.details.repaint();
         QApplication::processEvents();  // the repaint of the changed labels
         flip = !flip;
     }
     if (q.service.request_count() != requests) state.SkipWithError("a click made a request");
     whole->click();
+    if (with_details) q.wired.details.hide();
+}
+
+void RecountOnClick(benchmark::State& state) {
+    click_periods(state, false);
 }
 BENCHMARK(RecountOnClick)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The same clicks with the details window open: both windows show the new period (the details'
-// figures, table, sentences and both charts), and both repaint, before the next click.
+// figures, table, sentences and both charts).
 void RecountOnClickWithDetails(benchmark::State& state) {
-    QueriedWindow& q = queried();
-    q.wired.program.details_requested();
-    QApplication::processEvents();
-    const char* names[] = {"单选框1", "单选框2", "单选框3", "单选框4", "单选框5"};
-    QRadioButton* period = q.button(names[state.range(0)]);
-    QRadioButton* whole = q.button("单选框6");
-    const std::size_t requests = q.service.request_count();
-    bool flip = false;
-    for (auto _ : state) {
-        (flip ? whole : period)->click();
-        q.wired.details.repaint();  // paints the charts now, not at the next event
-        QApplication::processEvents();
-        flip = !flip;
-    }
-    if (q.service.request_count() != requests) state.SkipWithError("a click made a request");
-    whole->click();
-    q.wired.details.hide();
+    click_periods(state, true);
 }
 BENCHMARK(RecountOnClickWithDetails)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
